@@ -1,0 +1,72 @@
+#include "image/dispatch.h"
+
+#include "image/entry_routines.h"
+
+namespace mcga {
+
+// Indexed by entry number; a null slot is an entry that is not built yet.
+// One line per entry.
+static const EntryRoutine kRoutines[] = {
+    nullptr,                          // 0 enter_graphics
+    nullptr,                          // 1 leave_graphics
+    nullptr,                          // 2 acquire_memory
+    nullptr,                          // 3 release_memory
+    nullptr,                          // 4 get_scratch_buffer
+    nullptr,                          // 5 show_identification
+    nullptr,                          // 6 get_screen_extent
+    &entry_get_colour,                // 7
+    &entry_set_colour,                // 8
+    nullptr,                          // 9 get_zoom
+    nullptr,                          // 10 set_zoom
+    &entry_set_clip_window,           // 11
+    &entry_set_viewport_origin,       // 12
+    nullptr,                          // 13 update_cursor
+    nullptr,                          // 14 set_cursor_kind
+    &entry_save_state,                // 15
+    &entry_restore_state,             // 16
+    nullptr,                          // 17 thick_arc
+    &entry_reserved,                  // 18
+    nullptr,                          // 19 bus_line
+    nullptr,                          // 20 bus_line_rel
+    nullptr,                          // 21 circle
+    nullptr,                          // 22 circle_rel
+    nullptr,                          // 23 dashed_line
+    nullptr,                          // 24 dashed_line_rel
+    nullptr,                          // 25 dot_grid
+    nullptr,                          // 26 dot_grid_offset
+    nullptr,                          // 27 pixel_list
+    nullptr,                          // 28 line
+    nullptr,                          // 29 line_rel
+    &entry_move_to,                   // 30
+    &entry_move_rel,                  // 31
+    nullptr,                          // 32 draw_image
+    nullptr,                          // 33 text_cstr
+    nullptr,                          // 34 text_cstr_rel
+    nullptr,                          // 35 stroke_text_cstr
+    nullptr,                          // 36 stroke_text_cstr_rel
+    nullptr,                          // 37 text
+    nullptr,                          // 38 text_rel
+    nullptr,                          // 39 stroke_text
+    nullptr,                          // 40 stroke_text_rel
+    nullptr,                          // 41 wide_line
+    nullptr,                          // 42 wide_line_rel
+    nullptr,                          // 43 clear_rect
+    nullptr,                          // 44 fill_rect
+    nullptr,                          // 45 invert_rect
+    nullptr,                          // 46 set_xor_mode
+    nullptr,                          // 47 set_or_mode
+    nullptr,                          // 48 set_xor_mode
+    nullptr,                          // 49 save_region
+    nullptr,                          // 50 restore_region
+    nullptr,                          // 51 capture_rows
+};
+static_assert(sizeof(kRoutines) / sizeof(kRoutines[0]) == 52, "one routine slot per entry");
+
+uint32_t dispatch(uint16_t entry, EntryArgs args) {
+    if (entry >= 52 || kRoutines[entry] == nullptr) return 0;
+    return kRoutines[entry](args);
+}
+
+bool entry_available(uint16_t entry) { return entry < 52 && kRoutines[entry] != nullptr; }
+
+}  // namespace mcga

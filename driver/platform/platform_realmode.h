@@ -1,0 +1,145 @@
+// Real-mode provider of the platform interface: far memory through GS (and
+// ES for block moves), the frame buffer through FS, DOS through int 21h and the
+// video BIOS through int 10h.
+//
+// The entry stubs load FS with the frame-buffer segment A000h before calling
+// into C++, and the compiler never touches FS or GS, so frame-buffer writes
+// need no segment load of their own. 16-bit addressing needs a base of bx,
+// si, di or bp, hence the "b" constraints. DS = SS = ES while C++ runs; every
+// routine that changes ES or DS puts it back before it returns.
+#pragma once
+
+#include <stdint.h>
+
+namespace mcga::platform {
+
+inline uint8_t peek8(FarPtr p) {
+    uint8_t v;
+    asm volatile("movw %w1, %%gs\n\tmovb %%gs:(%2), %0" : "=q"(v) : "r"(p.seg), "b"(p.off) : "memory");
+    return v;
+}
+inline void poke8(FarPtr p, uint8_t v) {
+    asm volatile("movw %w0, %%gs\n\tmovb %2, %%gs:(%1)" : : "r"(p.seg), "b"(p.off), "q"(v) : "memory");
+}
+inline uint16_t peek16(FarPtr p) {
+    if (p.off == 0xFFFF) return static_cast<uint16_t>(peek8(p) | (peek8(FarPtr{0, p.seg}) << 8));
+    uint16_t v;
+    asm volatile("movw %w1, %%gs\n\tmovw %%gs:(%2), %0" : "=r"(v) : "r"(p.seg), "b"(p.off) : "memory");
+    return v;
+}
+inline void poke16(FarPtr p, uint16_t v) {
+    if (p.off == 0xFFFF) {
+        poke8(p, static_cast<uint8_t>(v));
+        poke8(FarPtr{0, p.seg}, static_cast<uint8_t>(v >> 8));
+        return;
+    }
+    asm volatile("movw %w0, %%gs\n\tmovw %w2, %%gs:(%1)" : : "r"(p.seg), "b"(p.off), "r"(v) : "memory");
+}
+
+inline void far_fill(FarPtr dst, uint8_t v, uint16_t count) {
+    uint16_t di = dst.off, cx = count;
+    asm volatile("pushw %%es\n\tmovw %w3, %%es\n\trep stosb\n\tpopw %%es"
+                 : "+D"(di), "+c"(cx)
+                 : "a"(v), "r"(dst.seg)
+                 : "memory");
+}
+inline void far_copy(FarPtr dst, FarPtr src, uint16_t count) {
+    for (uint16_t i = 0; i < count; ++i) poke8(far_add(dst, i), peek8(far_add(src, i)));
+}
+inline void far_read(void* dst, FarPtr src, uint16_t count) {
+    uint8_t* d = static_cast<uint8_t*>(dst);
+    for (uint16_t i = 0; i < count; ++i) d[i] = peek8(far_add(src, i));
+}
+inline void far_write(FarPtr dst, const void* src, uint16_t count) {
+    const uint8_t* s = static_cast<const uint8_t*>(src);
+    for (uint16_t i = 0; i < count; ++i) poke8(far_add(dst, i), s[i]);
+}
+
+inline uint8_t fb_read(uint16_t off) {
+    uint8_t v;
+    asm volatile("movb %%fs:(%1), %0" : "=q"(v) : "b"(off) : "memory");
+    return v;
+}
+inline void fb_store(uint16_t off, uint8_t v) { asm volatile("movb %1, %%fs:(%0)" : : "b"(off), "q"(v) : "memory"); }
+inline void fb_or(uint16_t off, uint8_t m) { asm volatile("orb %1, %%fs:(%0)" : : "b"(off), "q"(m) : "memory"); }
+inline void fb_xor(uint16_t off, uint8_t m) { asm volatile("xorb %1, %%fs:(%0)" : : "b"(off), "q"(m) : "memory"); }
+inline void fb_and(uint16_t off, uint8_t m) { asm volatile("andb %1, %%fs:(%0)" : : "b"(off), "q"(m) : "memory"); }
+inline void fb_fill(uint16_t off, uint8_t v, uint16_t count) {
+    uint16_t di = off, cx = count;
+    asm volatile("pushw %%es\n\tpushw %%fs\n\tpopw %%es\n\trep stosb\n\tpopw %%es"
+                 : "+D"(di), "+c"(cx)
+                 : "a"(v)
+                 : "memory");
+}
+inline void fb_to_far(FarPtr dst, uint16_t fb_off, uint16_t count) {
+    for (uint16_t i = 0; i < count; ++i) poke8(far_add(dst, i), fb_read(static_cast<uint16_t>(fb_off + i)));
+}
+inline void far_to_fb(uint16_t fb_off, FarPtr src, uint16_t count) {
+    for (uint16_t i = 0; i < count; ++i) fb_store(static_cast<uint16_t>(fb_off + i), peek8(far_add(src, i)));
+}
+
+inline void dos_print(FarPtr text) {
+    asm volatile("pushw %%ds\n\tmovw %w1, %%ds\n\tint $0x21\n\tpopw %%ds"
+                 :
+                 : "a"(static_cast<uint16_t>(0x0900)), "r"(text.seg), "d"(text.off)
+                 : "memory", "cc");
+}
+inline DosResult dos_alloc(uint16_t paragraphs) {
+    uint16_t ax = 0x4800, bx = paragraphs;
+    bool cf;
+    asm volatile("int $0x21" : "+a"(ax), "+b"(bx), "=@ccc"(cf) : : "memory");
+    return DosResult{!cf, ax, bx};
+}
+inline DosResult dos_free(uint16_t segment) {
+    uint16_t ax = 0x4900;
+    bool cf;
+    asm volatile("pushw %%es\n\tmovw %w2, %%es\n\tint $0x21\n\tpopw %%es"
+                 : "+a"(ax), "=@ccc"(cf)
+                 : "r"(segment)
+                 : "memory");
+    return DosResult{!cf, ax, 0};
+}
+inline DosResult dos_resize(uint16_t segment, uint16_t paragraphs) {
+    uint16_t ax = 0x4A00, bx = paragraphs;
+    bool cf;
+    asm volatile("pushw %%es\n\tmovw %w3, %%es\n\tint $0x21\n\tpopw %%es"
+                 : "+a"(ax), "+b"(bx), "=@ccc"(cf)
+                 : "r"(segment)
+                 : "memory");
+    return DosResult{!cf, ax, bx};
+}
+
+// Some video BIOSes do not keep BP, SI and DI across a mode set.
+inline void bios_get_mode(uint8_t& mode, uint8_t& page) {
+    uint16_t ax = 0x0F00, bx = 0;
+    asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp" : "+a"(ax), "+b"(bx) : : "si", "di", "memory", "cc");
+    mode = static_cast<uint8_t>(ax);
+    page = static_cast<uint8_t>(bx >> 8);
+}
+inline void bios_set_mode(uint8_t mode) {
+    uint16_t ax = mode;
+    asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp" : "+a"(ax) : : "bx", "cx", "dx", "si", "di", "memory", "cc");
+}
+inline void bios_set_page(uint8_t page) {
+    uint16_t ax = static_cast<uint16_t>(0x0500 | page);
+    asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp" : "+a"(ax) : : "bx", "cx", "dx", "si", "di", "memory", "cc");
+}
+inline void bios_set_cursor(uint8_t page, uint8_t row, uint8_t column) {
+    uint16_t ax = 0x0200, bx = static_cast<uint16_t>(page << 8), dx = static_cast<uint16_t>((row << 8) | column);
+    asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp" : "+a"(ax), "+b"(bx), "+d"(dx) : : "cx", "si", "di", "memory", "cc");
+}
+
+inline uint16_t load_segment() {
+    uint16_t v;
+    asm volatile("movw %%cs, %0" : "=r"(v));
+    return v;
+}
+inline uint16_t data_segment() {
+    uint16_t v;
+    asm volatile("movw %%ds, %0" : "=r"(v));
+    return v;
+}
+inline void interrupts_off() { asm volatile("cli" ::: "memory"); }
+inline void interrupts_on() { asm volatile("sti" ::: "memory"); }
+
+}  // namespace mcga::platform

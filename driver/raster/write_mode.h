@@ -1,0 +1,45 @@
+// The write mode: OR sets pixels, XOR toggles them. Switching the mode binds
+// the raster operation of every set-pixel primitive at once by selecting the
+// table of primitive variants for that mode; the primitives' inner loops
+// never test the mode.
+#pragma once
+
+#include <stdint.h>
+
+#include "platform/platform.h"
+#include "state/driver_state.h"
+
+namespace mcga {
+
+// The byte operations the variants are built from.
+struct OrWrite {
+    static void apply(uint16_t off, uint8_t mask) { platform::fb_or(off, mask); }
+};
+struct XorWrite {
+    static void apply(uint16_t off, uint8_t mask) { platform::fb_xor(off, mask); }
+};
+
+// One variant of each set-pixel primitive, bound to one write mode. All
+// coordinates are device pixels that callers have clipped and mapped.
+struct RasterOps {
+    // Point and pixel primitive: one pixel.
+    void (*point)(int16_t x, int16_t y);
+    // Solid line rasteriser, both ends included.
+    void (*solid_line)(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+    // Dashed line rasteriser.
+    void (*dashed_line)(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+    // fill_rect_raster: left <= right, top <= bottom.
+    void (*fill_rect)(int16_t left, int16_t top, int16_t right, int16_t bottom);
+    // draw_glyph: one 8x8 cell with its bottom-left pixel at (x, y).
+    void (*glyph)(uint8_t code, int16_t x, int16_t y);
+};
+
+extern const RasterOps kOrRasterOps;
+extern const RasterOps kXorRasterOps;
+
+inline const RasterOps& raster() { return *drv().raster; }
+
+// Switches the mode with interrupts off, and turns them on afterwards.
+void set_write_mode(WriteMode mode);
+
+}  // namespace mcga

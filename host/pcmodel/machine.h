@@ -1,0 +1,145 @@
+// A memory-backed model of the PC the driver runs on: 1 MiB of real-mode
+// memory, an MS-DOS memory arena of memory control blocks, a video BIOS and
+// the mode 11h frame buffer at A000:0000. Tests and tools may create several
+// independent machines in one process.
+//
+// Layout of a fresh machine:
+//   0100:0000  MCB of the host program's block (owner kHostPsp)
+//   0101:0000  the host program; host data is placed from kHostDataSegment on
+//   load-1     MCB of the driver's block (the host allocated it to load the image)
+//   load:0000  the driver image (kLoadSegment), kImageParagraphs long
+//   ...        one free block up to the last MCB, which ends at A000:0000
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "state/driver_state.h"
+
+namespace pcmodel {
+
+using mcga::DosResult;
+using mcga::FarPtr;
+
+inline constexpr uint32_t kMemoryBytes = 1u << 20;
+inline constexpr uint16_t kArenaFirstMcb = 0x0100;
+inline constexpr uint16_t kHostPsp = 0x0101;
+inline constexpr uint16_t kHostDataSegment = 0x1000;  // 64 KiB for strings, images, out-parameters
+inline constexpr uint16_t kLoadSegment = 0x2000;
+inline constexpr uint16_t kArenaEnd = 0xA000;         // first paragraph past conventional memory
+inline constexpr uint16_t kOtherOwner = 0x0008;       // owner of blocks that belong to "the system"
+
+inline constexpr uint32_t linear(uint16_t seg, uint16_t off) {
+    return ((static_cast<uint32_t>(seg) << 4) + off) & (kMemoryBytes - 1);
+}
+inline constexpr uint32_t linear(FarPtr p) { return linear(p.seg, p.off); }
+
+// DOS error codes the arena reports.
+inline constexpr uint16_t kErrArenaTrashed = 7;
+inline constexpr uint16_t kErrNoMemory = 8;
+inline constexpr uint16_t kErrBadBlock = 9;
+
+struct VideoEvent {
+    enum Kind { SetMode, SetPage, SetCursor } kind;
+    uint8_t a, b, c;
+    bool operator==(const VideoEvent&) const = default;
+};
+
+struct MemoryBlock {
+    uint16_t mcb;     // segment of the control block
+    uint16_t owner;   // 0 = free
+    uint16_t size;    // paragraphs
+    bool last;
+};
+
+class Machine {
+public:
+    // `image_paragraphs`: size of the block the host took to load the driver.
+    explicit Machine(uint16_t image_paragraphs);
+
+    // --- memory
+    uint8_t* memory() { return mem_.data(); }
+    const uint8_t* memory() const { return mem_.data(); }
+    uint8_t read8(uint32_t lin) const { return mem_[lin & (kMemoryBytes - 1)]; }
+    void write8(uint32_t lin, uint8_t v) { mem_[lin & (kMemoryBytes - 1)] = v; }
+    uint16_t read16(FarPtr p) const;
+    void write16(FarPtr p, uint16_t v);
+    std::vector<uint8_t> read_bytes(FarPtr p, size_t n) const;
+    void write_bytes(FarPtr p, const std::vector<uint8_t>& bytes);
+    std::vector<uint8_t> frame_buffer() const;
+
+    // --- MS-DOS services (int 21h)
+    DosResult dos_alloc(uint16_t paragraphs);              // 48h, first fit
+    DosResult dos_free(uint16_t segment);                  // 49h
+    DosResult dos_resize(uint16_t segment, uint16_t paragraphs); // 4Ah
+    void dos_print(FarPtr text);                           // 09h
+    const std::string& printed() const { return printed_; }
+    // Shrinks the free memory so that the largest free block has
+    // `paragraphs` paragraphs: the top of the last free block is given to
+    // another owner.
+    void limit_free_memory(uint16_t paragraphs);
+    // The chain of memory control blocks, first to last.
+    std::vector<MemoryBlock> blocks() const;
+    // Every service call, in order ("48h 00A1 -> 9F5E", ...), for tests.
+    const std::vector<std::string>& dos_log() const { return dos_log_; }
+
+    // --- video BIOS (int 10h)
+    void bios_get_mode(uint8_t& mode, uint8_t& page) const;
+    void bios_set_mode(uint8_t mode);
+    void bios_set_page(uint8_t page);
+    void bios_set_cursor(uint8_t page, uint8_t row, uint8_t column);
+    uint8_t video_mode() const { return video_mode_; }
+    uint8_t video_page() const { return video_page_; }
+    std::pair<uint8_t, uint8_t> cursor(uint8_t page) const { return cursor_[page & 7]; }
+    const std::vector<VideoEvent>& video_log() const { return video_log_; }
+    // Sets what the BIOS reports before the driver enters graphics mode.
+    void set_video_state(uint8_t mode, uint8_t page) { video_mode_ = mode; video_page_ = page; }
+
+    // --- the native driver instance of this machine
+    mcga::DriverData& driver() { return *driver_; }
+    uint16_t load_segment() const { return kLoadSegment; }
+    uint16_t data_segment() const { return data_segment_; }
+    void set_data_segment(uint16_t seg) { data_segment_ = seg; }
+    bool interrupts_enabled() const { return interrupts_; }
+    void set_interrupts(bool on) { interrupts_ = on; }
+
+private:
+    void write_mcb(uint16_t mcb, char type, uint16_t owner, uint16_t size);
+    bool mcb_valid(uint16_t mcb) const;
+    // Merges free blocks that follow `mcb` into it; returns false on a bad chain.
+    bool coalesce_free_after(uint16_t mcb);
+    void log(const std::string& line) { dos_log_.push_back(line); }
+
+    std::vector<uint8_t> mem_;
+    std::unique_ptr<mcga::DriverData> driver_;
+    std::string printed_;
+    std::vector<std::string> dos_log_;
+    uint8_t video_mode_ = 0x03;
+    uint8_t video_page_ = 0;
+    std::array<std::pair<uint8_t, uint8_t>, 8> cursor_{};
+    std::vector<VideoEvent> video_log_;
+    uint16_t data_segment_;
+    bool interrupts_ = true;
+};
+
+// Makes `m` the machine that the native platform provider and the native
+// driver instance refer to on this thread, for the guard's lifetime.
+class CurrentMachine {
+public:
+    explicit CurrentMachine(Machine& m);
+    ~CurrentMachine();
+    CurrentMachine(const CurrentMachine&) = delete;
+    CurrentMachine& operator=(const CurrentMachine&) = delete;
+
+private:
+    Machine* previous_;
+    mcga::DriverData* previous_driver_;
+};
+
+Machine* current_machine();
+
+}  // namespace pcmodel
