@@ -83,7 +83,7 @@ FarPtr Session::place(const std::vector<uint8_t>& bytes) {
 FarPtr Session::place_lstring(std::string_view s) {
     if (s.size() > 255) throw std::length_error("a length-prefixed string holds at most 255 characters");
     std::vector<uint8_t> b{static_cast<uint8_t>(s.size())};
-    b.insert(b.end(), s.begin(), s.end());
+    for (char c : s) b.push_back(static_cast<uint8_t>(c));
     return place(b);
 }
 

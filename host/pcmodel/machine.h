@@ -8,7 +8,7 @@
 //   0101:0000  the host program; host data is placed from kHostDataSegment on
 //   load-1     MCB of the driver's block (the host allocated it to load the image)
 //   load:0000  the driver image (kLoadSegment), kImageParagraphs long
-//   ...        one free block up to the last MCB, which ends at A000:0000
+//   ...        one free block up to kArenaEnd (9FFF:0000, as under DOSBox)
 #pragma once
 
 #include <array>
@@ -30,7 +30,11 @@ inline constexpr uint16_t kArenaFirstMcb = 0x0100;
 inline constexpr uint16_t kHostPsp = 0x0101;
 inline constexpr uint16_t kHostDataSegment = 0x1000;  // 64 KiB for strings, images, out-parameters
 inline constexpr uint16_t kLoadSegment = 0x2000;
-inline constexpr uint16_t kArenaEnd = 0xA000;         // first paragraph past conventional memory
+// First paragraph past the arena. DOSBox ends conventional memory one
+// paragraph below A000h (it keeps 9FFFh for the link to upper memory); the
+// model ends there too, so blocks placed high in free memory get the same
+// segments in both.
+inline constexpr uint16_t kArenaEnd = 0x9FFF;
 inline constexpr uint16_t kOtherOwner = 0x0008;       // owner of blocks that belong to "the system"
 
 inline constexpr uint32_t linear(uint16_t seg, uint16_t off) {
