@@ -7,17 +7,17 @@ namespace mcga {
 // Indexed by entry number; a null slot is an entry that is not built yet.
 // One line per entry.
 static const EntryRoutine kRoutines[] = {
-    nullptr,                          // 0 enter_graphics
-    nullptr,                          // 1 leave_graphics
-    nullptr,                          // 2 acquire_memory
-    nullptr,                          // 3 release_memory
-    nullptr,                          // 4 get_scratch_buffer
+    &entry_enter_graphics,            // 0
+    &entry_leave_graphics,            // 1
+    &entry_acquire_memory,            // 2
+    &entry_release_memory,            // 3
+    &entry_get_scratch_buffer,        // 4
     nullptr,                          // 5 show_identification
-    nullptr,                          // 6 get_screen_extent
+    &entry_get_screen_extent,         // 6
     &entry_get_colour,                // 7
     &entry_set_colour,                // 8
-    nullptr,                          // 9 get_zoom
-    nullptr,                          // 10 set_zoom
+    &entry_get_zoom,                  // 9
+    &entry_set_zoom,                  // 10
     &entry_set_clip_window,           // 11
     &entry_set_viewport_origin,       // 12
     nullptr,                          // 13 update_cursor
@@ -53,9 +53,9 @@ static const EntryRoutine kRoutines[] = {
     nullptr,                          // 43 clear_rect
     nullptr,                          // 44 fill_rect
     nullptr,                          // 45 invert_rect
-    nullptr,                          // 46 set_xor_mode
-    nullptr,                          // 47 set_or_mode
-    nullptr,                          // 48 set_xor_mode
+    &entry_set_xor_mode,              // 46
+    &entry_set_or_mode,               // 47
+    &entry_set_xor_mode,              // 48
     nullptr,                          // 49 save_region
     nullptr,                          // 50 restore_region
     nullptr,                          // 51 capture_rows

@@ -1,5 +1,6 @@
 #include "raster/write_mode.h"
 
+#include "image/entry_routines.h"
 #include "raster/point.h"
 
 namespace mcga {
@@ -23,5 +24,9 @@ void set_write_mode(WriteMode mode) {
     s.raster = mode == WriteMode::Xor ? &kXorRasterOps : &kOrRasterOps;
     platform::interrupts_on();
 }
+
+// Entries 46 and 48 are the same routine.
+uint32_t entry_set_xor_mode(EntryArgs) { set_write_mode(WriteMode::Xor); return 0; }
+uint32_t entry_set_or_mode(EntryArgs) { set_write_mode(WriteMode::Or); return 0; }
 
 }  // namespace mcga

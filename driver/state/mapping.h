@@ -13,7 +13,10 @@ namespace mcga {
 
 // ZoomTable word u (the quotient u div zoom). An index past the part of the
 // table filled for the current divisor reads the last filled word, so a
-// lookup never leaves the block.
+// lookup never leaves the block. With nothing filled (no table, or a divisor
+// of 32768 or more, whose quotients within the table's reach are all 0) the
+// result is 0 and no memory is read. zoom_filled is at most 32767, so the
+// byte offset fits in 16 bits.
 inline uint16_t zoom_lookup(uint16_t u) {
     const DriverState& s = drv();
     if (s.zoom_filled == 0) return 0;

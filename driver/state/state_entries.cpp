@@ -2,6 +2,7 @@
 
 #include "image/entry_routines.h"
 #include "state/driver_state.h"
+#include "state/zoom.h"
 
 namespace mcga {
 
@@ -67,6 +68,9 @@ void restore_state() {
     s.clip_ymax = v.clip_ymax;
     s.origin_x = v.origin_x;
     s.origin_y = v.origin_y;
+    // The mapping reads the table for every divisor but 1, so a divisor that
+    // the table was not last filled for is filled for now, as set_zoom would.
+    if (s.zoom != 1 && s.zoom != s.built_zoom && zoom_table_holds(s.zoom)) fill_zoom_table(s.zoom);
 }
 
 uint32_t entry_move_to(EntryArgs a) { move_to(arg_i16(a, 0), arg_i16(a, 1)); return 0; }

@@ -14,6 +14,6 @@ void set_viewport_origin(int16_t x, int16_t y);
 void set_colour(uint16_t index);  // low byte only; above 15 is ignored
 uint8_t get_colour();
 void save_state();
-void restore_state();
+void restore_state();  // also refills the ZoomTable for a restored divisor it does not hold
 
 }  // namespace mcga
