@@ -12,7 +12,7 @@ static const EntryRoutine kRoutines[] = {
     &entry_acquire_memory,            // 2
     &entry_release_memory,            // 3
     &entry_get_scratch_buffer,        // 4
-    nullptr,                          // 5 show_identification
+    &entry_show_identification,       // 5
     &entry_get_screen_extent,         // 6
     &entry_get_colour,                // 7
     &entry_set_colour,                // 8
@@ -40,12 +40,12 @@ static const EntryRoutine kRoutines[] = {
     &entry_move_to,                   // 30
     &entry_move_rel,                  // 31
     nullptr,                          // 32 draw_image
-    nullptr,                          // 33 text_cstr
-    nullptr,                          // 34 text_cstr_rel
+    &entry_text_cstr,                 // 33
+    &entry_text_cstr_rel,             // 34
     nullptr,                          // 35 stroke_text_cstr
     nullptr,                          // 36 stroke_text_cstr_rel
-    nullptr,                          // 37 text
-    nullptr,                          // 38 text_rel
+    &entry_text,                      // 37
+    &entry_text_rel,                  // 38
     nullptr,                          // 39 stroke_text
     nullptr,                          // 40 stroke_text_rel
     nullptr,                          // 41 wide_line

@@ -2,6 +2,7 @@
 
 #include "image/entry_routines.h"
 #include "raster/point.h"
+#include "text/draw_glyph.h"
 
 namespace mcga {
 
@@ -10,6 +11,7 @@ template <class Write>
 constexpr RasterOps make_raster_ops() {
     RasterOps ops{};
     ops.point = &point_raster<Write>;
+    ops.glyph = &glyph_raster<Write>;
     return ops;
 }
 }  // namespace
