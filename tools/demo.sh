@@ -5,4 +5,5 @@ cd "$(dirname "$0")/.."
 tools/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DMCGA_TESTS=OFF >/dev/null
 cmake --build build/release
-echo "built; the demo renderer arrives with the command-line host"
+build/release/mcga640 run examples/demo.calls --png demo.png
+echo "wrote demo.png (examples/demo.calls drawn by the driver)"

@@ -1,0 +1,244 @@
+// mcga640: runs `.calls` scripts through the driver and writes the screen.
+//
+// Exit status: 0 done, 2 a fault in the script or the command line, 1 any
+// other failure (an engine that cannot run a call, a file that cannot be
+// written). On a failure no output file is written: every file is written
+// under a temporary name first and renamed only when all of them are ready.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "image/banner.h"
+#include "image/dispatch.h"
+#include "image/entry_table.h"
+#include "lib/png.h"
+#include "lib/script_parser.h"
+#include "lib/script_runner.h"
+
+#ifndef MCGA640_VERSION
+#define MCGA640_VERSION "0"
+#endif
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+const char* kUsage =
+    "usage: mcga640 run SCRIPT [--png FILE] [--fb FILE] [--paper] [--engine NAME]\n"
+    "       mcga640 entries\n"
+    "       mcga640 --help | --version\n";
+
+void print_help() {
+    std::cout << kUsage
+              << "\n"
+                 "Runs the entry calls of a .calls script on a freshly installed display\n"
+                 "driver (640x480 two-colour mode 11h) and writes the screen.\n"
+                 "\n"
+                 "commands:\n"
+                 "  run SCRIPT      run SCRIPT; results of calls that report go to stdout,\n"
+                 "                  one line each (entry name, then key=value in decimal)\n"
+                 "  entries         list the 52 entries: number, name, argument words,\n"
+                 "                  parameters (out-parameters are provided by the runner)\n"
+                 "\n"
+                 "options of run:\n"
+                 "  --png FILE      write the final screen as a 640x480 1-bit PNG\n"
+                 "                  (set pixels white on black)\n"
+                 "  --paper         draw the PNGs as black ink on white paper\n"
+                 "  --fb FILE       write the raw 38400 frame-buffer bytes (mode 11h layout)\n"
+                 "  --engine NAME   run the driver in engine NAME (default native); engines:";
+    for (const std::string& name : host::run_engine_names()) std::cout << " " << name;
+    std::cout << "\n"
+                 "\n"
+                 "script lines:\n"
+                 "  ENTRY ARG...          a call; numbers are decimal or 0x hex, 16 bits;\n"
+                 "                        far pointers take \"text\" (escapes \\\\ \\\" \\n \\r \\xHH),\n"
+                 "                        hex:00FF, words:1,-2,3 or pbm:FILE (P1/P4, relative\n"
+                 "                        to the script)\n"
+                 "  install MAGIC         install again and report what it wrote and printed\n"
+                 "  snapshot FILE.png     write the screen at this point\n"
+                 "  # comment\n"
+                 "\n"
+                 "exit status: 0 done, 2 script or usage error, 1 other failure\n";
+}
+
+const char* kind_name(mcga::ParamKind k) {
+    switch (k) {
+        case mcga::ParamKind::Word: return "word";
+        case mcga::ParamKind::LenString: return "lstring";
+        case mcga::ParamKind::CString: return "cstring";
+        case mcga::ParamKind::Image: return "image";
+        case mcga::ParamKind::Points: return "points";
+        case mcga::ParamKind::OutByte: return "out-byte";
+        case mcga::ParamKind::OutWord: return "out-word";
+        case mcga::ParamKind::OutCapture: return "out-descriptor";
+    }
+    return "?";
+}
+
+void print_entries() {
+    for (const mcga::EntrySpec& e : mcga::kEntryTable) {
+        char head[64];
+        std::snprintf(head, sizeof head, "%2u %-22s %u", unsigned{e.number}, e.name, unsigned{e.words});
+        std::string line = head;
+        for (uint8_t p = 0; p < e.param_count; ++p) {
+            line += " ";
+            line += e.params[p].name;
+            if (e.params[p].kind != mcga::ParamKind::Word) line += std::string(":") + kind_name(e.params[p].kind);
+        }
+        if (!mcga::entry_available(e.number)) line += "  (not available yet)";
+        std::cout << line << "\n";
+    }
+}
+
+struct UsageError {
+    std::string message;
+};
+
+struct RunOptions {
+    std::string script;
+    std::string png;
+    std::string fb;
+    bool paper = false;
+    std::string engine = "native";
+};
+
+RunOptions parse_run_options(int argc, char** argv) {
+    RunOptions o;
+    bool have_script = false;
+    for (int i = 2; i < argc; ++i) {
+        std::string_view a = argv[i];
+        std::string value;
+        auto take_value = [&](std::string_view option) -> bool {
+            if (a == option) {
+                if (i + 1 >= argc) throw UsageError{std::string(option) + " needs a value"};
+                value = argv[++i];
+                return true;
+            }
+            if (a.size() > option.size() && a.starts_with(option) && a[option.size()] == '=') {
+                value = std::string(a.substr(option.size() + 1));
+                return true;
+            }
+            return false;
+        };
+        if (take_value("--png")) {
+            o.png = value;
+        } else if (take_value("--fb")) {
+            o.fb = value;
+        } else if (take_value("--engine")) {
+            o.engine = value;
+        } else if (a == "--paper") {
+            o.paper = true;
+        } else if (a.starts_with("-") && a != "-") {
+            throw UsageError{"unknown option " + std::string(a)};
+        } else if (!have_script) {
+            o.script = a;
+            have_script = true;
+        } else {
+            throw UsageError{"run takes one script, got another: " + std::string(a)};
+        }
+    }
+    if (!have_script) throw UsageError{"run needs a script"};
+    if (!host::is_run_engine(o.engine)) {
+        std::string names;
+        for (const std::string& n : host::run_engine_names()) names += " " + n;
+        throw UsageError{"unknown engine " + o.engine + " (engines:" + names + ")"};
+    }
+    return o;
+}
+
+// Files to write, each first under a temporary name beside it; commit()
+// renames them all, and anything not committed is removed.
+class OutputFiles {
+public:
+    ~OutputFiles() {
+        std::error_code ec;
+        for (const auto& f : files_) std::filesystem::remove(f.temp, ec);
+    }
+    void add(const std::string& path, const std::vector<uint8_t>& bytes) {
+        const std::string temp = path + ".part" + std::to_string(files_.size());
+        files_.push_back({path, temp});
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) throw std::runtime_error("cannot write " + path);
+    }
+    void commit() {
+        for (const auto& f : files_) {
+            std::error_code ec;
+            std::filesystem::rename(f.temp, f.path, ec);
+            if (ec) throw std::runtime_error("cannot write " + f.path + ": " + ec.message());
+        }
+        files_.clear();
+    }
+
+private:
+    struct File {
+        std::string path, temp;
+    };
+    std::vector<File> files_;
+};
+
+int run(int argc, char** argv) {
+    const RunOptions o = parse_run_options(argc, argv);
+    const host::CallScript script = host::parse_script_file(o.script);
+    const host::RunOutcome outcome = host::run_script(script, o.engine);
+
+    OutputFiles files;
+    for (const host::Snapshot& s : outcome.snapshots) files.add(s.path, host::encode_png(s.frame_buffer, o.paper));
+    if (!o.png.empty()) files.add(o.png, host::encode_png(outcome.frame_buffer, o.paper));
+    if (!o.fb.empty()) files.add(o.fb, outcome.frame_buffer);
+    for (const std::string& line : outcome.lines) std::cout << line << "\n";
+    std::cout.flush();
+    files.commit();
+    return kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        if (argc < 2) throw UsageError{"no command"};
+        const std::string_view command = argv[1];
+        if (command == "--help" || command == "-h" || command == "help") {
+            print_help();
+            return kExitOk;
+        }
+        if (command == "--version") {
+            // The driver's version line without its padding and line end.
+            std::string version;
+            for (const char* c = mcga::kVersionText; *c; ++c)
+                if (*c != ' ' && *c != '\r' && *c != '\n') version += *c;
+                else if (!version.empty() && version.back() != ' ') version += ' ';
+            while (!version.empty() && version.back() == ' ') version.pop_back();
+            std::cout << "mcga640 " << MCGA640_VERSION << "\n"
+                      << "driver: " << mcga::kDescription << ", " << version << "\n";
+            return kExitOk;
+        }
+        if (command == "entries") {
+            if (argc > 2) throw UsageError{"entries takes no arguments"};
+            print_entries();
+            return kExitOk;
+        }
+        if (command == "run") return run(argc, argv);
+        throw UsageError{"unknown command " + std::string(command)};
+    } catch (const UsageError& e) {
+        std::cerr << "mcga640: " << e.message << "\n" << kUsage;
+        return kExitUsage;
+    } catch (const host::ScriptError& e) {
+        std::cerr << e.what() << "\n";
+        return kExitUsage;
+    } catch (const host::RunError& e) {
+        std::cerr << e.what() << "\n";
+        return kExitFailure;
+    } catch (const std::exception& e) {
+        std::cerr << "mcga640: " << e.what() << "\n";
+        return kExitFailure;
+    }
+}

@@ -1,0 +1,380 @@
+#include "lib/script_parser.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+
+#include "image/dispatch.h"
+#include "lib/host.h"
+
+namespace host {
+
+namespace {
+std::string located(const std::string& file, int line, const std::string& message) {
+    std::string s = file;
+    if (line > 0) {
+        s += ':';
+        s += std::to_string(line);
+    }
+    s += ": ";
+    s += message;
+    return s;
+}
+}  // namespace
+
+ScriptError::ScriptError(std::string file, int line, std::string message)
+    : std::runtime_error(located(file, line, message)),
+      file_(std::move(file)),
+      line_(line),
+      message_(std::move(message)) {}
+
+namespace {
+
+// A fault on the line being parsed; parse_script adds file and line.
+struct LineFault {
+    std::string message;
+};
+
+[[noreturn]] void fault(std::string message) { throw LineFault{std::move(message)}; }
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+struct Token {
+    std::string text;     // as written (for a string: the decoded characters)
+    bool quoted = false;  // a "..." literal
+};
+
+// Splits a line into blank-separated tokens; `#` outside a string starts a
+// comment. Strings are decoded here, so that blanks and '#' inside them stay.
+std::vector<Token> tokenize(std::string_view line) {
+    std::vector<Token> tokens;
+    size_t i = 0;
+    while (i < line.size()) {
+        if (is_blank(line[i])) { ++i; continue; }
+        if (line[i] == '#') break;
+        Token t;
+        if (line[i] == '"') {
+            t.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                const char c = line[i++];
+                if (c == '"') { closed = true; break; }
+                if (c != '\\') { t.text.push_back(c); continue; }
+                if (i >= line.size()) break;
+                const char e = line[i++];
+                switch (e) {
+                    case '\\': t.text.push_back('\\'); break;
+                    case '"': t.text.push_back('"'); break;
+                    case 'n': t.text.push_back('\n'); break;
+                    case 'r': t.text.push_back('\r'); break;
+                    case 'x': {
+                        const int hi = i < line.size() ? hex_digit(line[i]) : -1;
+                        const int lo = i + 1 < line.size() ? hex_digit(line[i + 1]) : -1;
+                        if (hi < 0 || lo < 0) fault("\\x needs two hexadecimal digits");
+                        t.text.push_back(static_cast<char>(hi * 16 + lo));
+                        i += 2;
+                        break;
+                    }
+                    default: fault(std::string("unknown escape \\") + e + " in string");
+                }
+            }
+            if (!closed) fault("string not closed");
+            if (i < line.size() && !is_blank(line[i]) && line[i] != '#') fault("string followed by other text");
+        } else {
+            while (i < line.size() && !is_blank(line[i]) && line[i] != '#' && line[i] != '"') t.text.push_back(line[i++]);
+            if (i < line.size() && line[i] == '"') fault("'\"' inside " + t.text);
+        }
+        tokens.push_back(std::move(t));
+    }
+    return tokens;
+}
+
+// A number that fits in 16 bits as a signed or an unsigned value.
+std::optional<uint16_t> parse_number(std::string_view s) {
+    if (s.empty()) return std::nullopt;
+    long long v = 0;
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        for (size_t i = 2; i < s.size(); ++i) {
+            const int d = hex_digit(s[i]);
+            if (d < 0) return std::nullopt;
+            v = v * 16 + d;
+            if (v > 0xFFFF) return std::nullopt;
+        }
+        return static_cast<uint16_t>(v);
+    }
+    bool negative = false;
+    size_t i = 0;
+    if (s[0] == '-' || s[0] == '+') {
+        negative = s[0] == '-';
+        i = 1;
+    }
+    if (i == s.size()) return std::nullopt;
+    for (; i < s.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return std::nullopt;
+        v = v * 10 + (s[i] - '0');
+        if (v > 0xFFFF) return std::nullopt;
+    }
+    if (negative) {
+        if (v > 0x8000) return std::nullopt;
+        v = -v;
+    }
+    return static_cast<uint16_t>(v);
+}
+
+uint16_t number_or_fault(std::string_view s, const std::string& what) {
+    if (const auto v = parse_number(s)) return *v;
+    // Well formed but too large, or not a number at all.
+    bool well_formed = false;
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        well_formed = std::all_of(s.begin() + 2, s.end(), [](char c) { return hex_digit(c) >= 0; });
+    } else {
+        const std::string_view digits = !s.empty() && (s[0] == '-' || s[0] == '+') ? s.substr(1) : s;
+        well_formed = !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    }
+    if (well_formed) fault(what + " " + std::string(s) + " does not fit in 16 bits");
+    fault(what + " needs a number, not " + std::string(s));
+}
+
+std::vector<uint8_t> read_file_bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) fault("cannot open " + path.string());
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The bytes of a data literal, laid out for a parameter of kind `kind`.
+std::vector<uint8_t> data_literal(const Token& t, mcga::ParamKind kind, const std::filesystem::path& base_dir,
+                                  const std::string& param) {
+    if (t.quoted) {
+        std::vector<uint8_t> b;
+        if (kind == mcga::ParamKind::LenString) {
+            if (t.text.size() > 255) fault("string for " + param + " is longer than 255 characters");
+            b.push_back(static_cast<uint8_t>(t.text.size()));
+        }
+        b.insert(b.end(), t.text.begin(), t.text.end());
+        if (kind == mcga::ParamKind::CString) b.push_back(0);
+        return b;
+    }
+    const std::string_view s = t.text;
+    if (s.starts_with("hex:")) {
+        const std::string_view digits = s.substr(4);
+        if (digits.empty()) fault("hex: literal for " + param + " has no bytes");
+        if (digits.size() % 2) fault("hex: literal for " + param + " has an odd number of digits");
+        std::vector<uint8_t> b;
+        for (size_t i = 0; i < digits.size(); i += 2) {
+            const int hi = hex_digit(digits[i]), lo = hex_digit(digits[i + 1]);
+            if (hi < 0 || lo < 0) fault("hex: literal for " + param + " has a character that is not a hexadecimal digit");
+            b.push_back(static_cast<uint8_t>(hi * 16 + lo));
+        }
+        return b;
+    }
+    if (s.starts_with("words:")) {
+        std::vector<uint8_t> b;
+        std::string_view rest = s.substr(6);
+        if (rest.empty()) fault("words: literal for " + param + " has no words");
+        while (true) {
+            const size_t comma = rest.find(',');
+            const std::string_view item = rest.substr(0, comma);
+            const uint16_t w = number_or_fault(item, "word");
+            b.push_back(static_cast<uint8_t>(w));
+            b.push_back(static_cast<uint8_t>(w >> 8));
+            if (comma == std::string_view::npos) break;
+            rest = rest.substr(comma + 1);
+        }
+        return b;
+    }
+    if (s.starts_with("pbm:")) {
+        const std::string name(s.substr(4));
+        if (name.empty()) fault("pbm: literal for " + param + " names no file");
+        const std::filesystem::path path = base_dir / name;
+        const std::vector<uint8_t> bytes = read_file_bytes(path);
+        try {
+            return parse_pbm(bytes).rows;
+        } catch (const std::runtime_error& e) {
+            fault(name + ": " + e.what());
+        }
+    }
+    fault(param + " needs a data literal (\"...\", hex:, words: or pbm:), not " + t.text);
+}
+
+const char* kind_word(mcga::ParamKind k) {
+    switch (k) {
+        case mcga::ParamKind::LenString: return "string";
+        case mcga::ParamKind::CString: return "string";
+        case mcga::ParamKind::Image: return "image";
+        case mcga::ParamKind::Points: return "point list";
+        default: return "number";
+    }
+}
+
+}  // namespace
+
+Bitmap parse_pbm(const std::vector<uint8_t>& bytes) {
+    size_t i = 0;
+    auto skip_space = [&] {
+        while (i < bytes.size()) {
+            if (bytes[i] == '#') {
+                while (i < bytes.size() && bytes[i] != '\n') ++i;
+            } else if (std::isspace(bytes[i])) {
+                ++i;
+            } else {
+                break;
+            }
+        }
+    };
+    auto header_number = [&](const char* what) {
+        skip_space();
+        long v = 0;
+        size_t start = i;
+        while (i < bytes.size() && std::isdigit(bytes[i]) && v <= 100000) v = v * 10 + (bytes[i++] - '0');
+        if (i == start) throw std::runtime_error(std::string("PBM header has no ") + what);
+        if (v < 1 || v > 32767) throw std::runtime_error(std::string("PBM ") + what + " out of range");
+        return static_cast<int>(v);
+    };
+    if (bytes.size() < 2 || bytes[0] != 'P' || (bytes[1] != '1' && bytes[1] != '4'))
+        throw std::runtime_error("not a P1 or P4 PBM image");
+    const bool binary = bytes[1] == '4';
+    i = 2;
+    Bitmap bm;
+    bm.width = header_number("width");
+    bm.height = header_number("height");
+    const size_t row_bytes = (static_cast<size_t>(bm.width) + 7) / 8;
+    if (row_bytes * static_cast<size_t>(bm.height) > 0x10000) throw std::runtime_error("PBM image larger than 64 KiB");
+    bm.rows.assign(row_bytes * static_cast<size_t>(bm.height), 0);
+    if (binary) {
+        // One whitespace byte ends the header, then the packed rows.
+        if (i >= bytes.size() || !std::isspace(bytes[i])) throw std::runtime_error("PBM header not ended");
+        ++i;
+        if (bytes.size() - i < bm.rows.size()) throw std::runtime_error("PBM image data is short");
+        std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(i),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(i + bm.rows.size()), bm.rows.begin());
+        // Padding bits past the width are not part of the image.
+        if (bm.width % 8)
+            for (int y = 0; y < bm.height; ++y)
+                bm.rows[(y + 1) * row_bytes - 1] &= static_cast<uint8_t>(0xFF << (8 - bm.width % 8));
+        return bm;
+    }
+    for (int y = 0; y < bm.height; ++y)
+        for (int x = 0; x < bm.width; ++x) {
+            skip_space();
+            if (i >= bytes.size()) throw std::runtime_error("PBM image data is short");
+            const uint8_t c = bytes[i++];
+            if (c != '0' && c != '1') throw std::runtime_error("PBM pixel is neither 0 nor 1");
+            if (c == '1') bm.rows[y * row_bytes + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+        }
+    return bm;
+}
+
+std::string escape_text(std::string_view s) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string out;
+    for (const char ch : s) {
+        const auto c = static_cast<uint8_t>(ch);
+        if (c == '\\') out += "\\\\";
+        else if (c == '"') out += "\\\"";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c < 0x20 || c > 0x7E) {
+            out += "\\x";
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 15]);
+        } else {
+            out.push_back(ch);
+        }
+    }
+    return out;
+}
+
+CallScript parse_script(std::string_view text, const std::string& file, const std::filesystem::path& base_dir,
+                        const ParseOptions& options) {
+    const auto available = options.available ? options.available : [](uint8_t e) { return mcga::entry_available(e); };
+    CallScript script;
+    script.file = file;
+    size_t data_bytes = 0;
+    int line_no = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        const size_t end = std::min(text.find('\n', pos), text.size());
+        const std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++line_no;
+        if (end == text.size() && line.empty()) break;
+        try {
+            const std::vector<Token> tokens = tokenize(line);
+            if (tokens.empty()) continue;
+            if (tokens[0].quoted) fault("a line starts with an entry name, not a string");
+            const std::string& name = tokens[0].text;
+            ScriptStep step;
+            step.line = line_no;
+            if (name == "install") {
+                if (tokens.size() != 2 || tokens[1].quoted) fault("install takes one argument, the host magic");
+                step.op = ScriptStep::Op::Install;
+                step.magic = number_or_fault(tokens[1].text, "host magic");
+            } else if (name == "snapshot") {
+                if (tokens.size() != 2) fault("snapshot takes one argument, the PNG file to write");
+                step.op = ScriptStep::Op::Snapshot;
+                step.path = tokens[1].text;
+                if (step.path.empty()) fault("snapshot needs a file name");
+            } else {
+                const mcga::EntrySpec* e = find_entry(name);
+                if (!e) fault("unknown entry " + name);
+                if (!available(e->number)) fault("entry " + name + " is not available yet");
+                step.entry = e->number;
+                size_t wanted = 0;
+                for (uint8_t p = 0; p < e->param_count; ++p) wanted += mcga::is_out(e->params[p].kind) ? 0 : 1;
+                if (tokens.size() - 1 != wanted)
+                    fault(name + " takes " + std::to_string(wanted) + (wanted == 1 ? " argument" : " arguments") +
+                          ", got " + std::to_string(tokens.size() - 1));
+                size_t t = 1;
+                for (uint8_t p = 0; p < e->param_count; ++p) {
+                    const mcga::Param& param = e->params[p];
+                    ScriptArg arg;
+                    arg.param = param.kind;
+                    if (mcga::is_out(param.kind)) {
+                        arg.kind = ScriptArg::Kind::Out;
+                    } else if (param.kind == mcga::ParamKind::Word) {
+                        if (tokens[t].quoted) fault(std::string(param.name) + " needs a number, not a string");
+                        arg.word = number_or_fault(tokens[t].text, param.name);
+                        ++t;
+                    } else {
+                        std::vector<uint8_t> blob =
+                            data_literal(tokens[t], param.kind, base_dir, std::string(param.name) + " (" + kind_word(param.kind) + ")");
+                        data_bytes += blob.size() + (blob.size() & 1);
+                        if (data_bytes > options.max_data_bytes)
+                            fault("data literals take more than " + std::to_string(options.max_data_bytes) +
+                                  " bytes of host memory");
+                        arg.kind = ScriptArg::Kind::Data;
+                        arg.blob = script.blobs.size();
+                        script.blobs.push_back(std::move(blob));
+                        ++t;
+                    }
+                    step.args.push_back(arg);
+                }
+            }
+            script.steps.push_back(std::move(step));
+        } catch (const LineFault& f) {
+            throw ScriptError(file, line_no, f.message);
+        }
+    }
+    return script;
+}
+
+CallScript parse_script_file(const std::string& path, const ParseOptions& options) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ScriptError(path, 0, "cannot open the script file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parse_script(text.str(), path, std::filesystem::path(path).parent_path(), options);
+}
+
+}  // namespace host
