@@ -6,6 +6,7 @@
 
 namespace mcga {
 thread_local DriverData* g_current_driver = nullptr;
+DriverData& driver_data() { return *g_current_driver; }
 }
 
 namespace mcga::platform {
