@@ -16,7 +16,7 @@ for src in "$@"; do
 done
 ld -m elf_i386 -r -o "$out/driver-all.o" "${objs[@]}"
 # What the image itself provides; anything else would need a library.
-allowed='^(memcpy|memset|memmove|memcmp)$'
+allowed='^(memcpy|memset|memmove|memcmp|mcga_image_load_segment|mcga_image_data_segment|__image_data_bytes)$'
 bad=$(nm -u "$out/driver-all.o" | awk '{print $2}' | grep -Ev "$allowed" || true)
 if [ -n "$bad" ]; then
     echo "freestanding check: driver code needs symbols the image cannot provide:" >&2

@@ -10,7 +10,7 @@ uint16_t install(FarPtr request) {
     const uint16_t magic = peek16(far_add(request, kRequestHostMagic));
     if (magic == kQuietHostMagic || magic == kHostMagicB) poke16(far_add(request, kRequestInfoWord), 2);
 
-    const uint16_t resident = kResidentParagraphs;
+    const uint16_t resident = image_resident_paragraphs();
     const uint16_t load = load_segment();
     if (magic != kQuietHostMagic) {
         // A failed resize is not examined: the size is returned all the same.

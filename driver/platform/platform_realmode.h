@@ -129,14 +129,17 @@ inline void bios_set_cursor(uint8_t page, uint8_t row, uint8_t column) {
     asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp" : "+a"(ax), "+b"(bx), "+d"(dx) : : "cx", "si", "di", "memory", "cc");
 }
 
+// Both read the image's relocated segment words (in the code part, so
+// through CS), which the loader set to the load segment and to the segment of
+// the data part.
 inline uint16_t load_segment() {
     uint16_t v;
-    asm volatile("movw %%cs, %0" : "=r"(v));
+    asm("movw %%cs:mcga_image_load_segment, %0" : "=r"(v));
     return v;
 }
 inline uint16_t data_segment() {
     uint16_t v;
-    asm volatile("movw %%ds, %0" : "=r"(v));
+    asm("movw %%cs:mcga_image_data_segment, %0" : "=r"(v));
     return v;
 }
 inline void interrupts_off() { asm volatile("cli" ::: "memory"); }
