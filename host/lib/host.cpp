@@ -7,6 +7,7 @@
 #include "image/dispatch.h"
 #include "image/image_size.h"
 #include "image/install.h"
+#include "emu/emulator_engine.h"
 
 namespace host {
 
@@ -48,10 +49,11 @@ std::unique_ptr<Engine> make_native_engine() { return std::make_unique<NativeEng
 
 std::unique_ptr<Engine> make_engine(std::string_view name) {
     if (name == "native") return make_native_engine();
+    if (name == "emulator") return make_emulator_engine();
     return nullptr;
 }
 
-std::vector<std::string> engine_names() { return {"native"}; }
+std::vector<std::string> engine_names() { return {"native", "emulator"}; }
 
 const mcga::EntrySpec* find_entry(std::string_view name) {
     for (const mcga::EntrySpec& e : mcga::kEntryTable)
@@ -108,6 +110,7 @@ InstallOutcome Session::install(uint16_t host_magic, uint16_t info_word) {
     machine().write16(mcga::far_add(rb, mcga::kRequestInfoWord), info_word);
     const size_t printed_before = machine().printed().size();
     InstallOutcome out;
+    engine_->expect_writes({HostRange{pcmodel::linear(rb), 10}});
     out.ax = engine_->install(rb);
     for (uint16_t i = 0; i < 5; ++i) out.request[i] = machine().read16(mcga::far_add(rb, static_cast<uint16_t>(2 * i)));
     out.printed = machine().printed().substr(printed_before);
@@ -119,7 +122,23 @@ CallResult Session::call(uint8_t entry, const std::vector<uint16_t>& words) {
     if (words.size() != mcga::kEntryTable[entry].words)
         throw std::invalid_argument(std::string(mcga::kEntryTable[entry].name) + " takes " +
                                     std::to_string(mcga::kEntryTable[entry].words) + " argument words");
+    engine_->expect_writes(out_ranges(entry, words));
     return engine_->call(entry, words);
+}
+
+std::vector<HostRange> Session::out_ranges(uint8_t entry, const std::vector<uint16_t>& words) {
+    std::vector<HostRange> out;
+    const mcga::EntrySpec& e = mcga::kEntryTable[entry];
+    size_t at = 0;
+    for (uint8_t p = 0; p < e.param_count && at < words.size(); ++p) {
+        const mcga::ParamKind k = e.params[p].kind;
+        if (mcga::is_out(k) && at + 1 < words.size()) {
+            const uint32_t bytes = k == mcga::ParamKind::OutByte ? 1 : k == mcga::ParamKind::OutWord ? 2 : 6;
+            out.push_back(HostRange{pcmodel::linear(FarPtr{words[at + 1], words[at]}), bytes});
+        }
+        at += mcga::param_words(k);
+    }
+    return out;
 }
 
 CallResult Session::call(std::string_view name, const std::vector<uint16_t>& words) {

@@ -23,6 +23,12 @@ struct CallResult {
     bool operator==(const CallResult&) const = default;
 };
 
+// A stretch of real-mode memory by linear address.
+struct HostRange {
+    uint32_t linear = 0;
+    uint32_t bytes = 0;
+};
+
 class Engine {
 public:
     virtual ~Engine() = default;
@@ -32,6 +38,10 @@ public:
     virtual uint16_t install(FarPtr request) = 0;
     // Far-calls entry `entry` with its argument words in the host's order.
     virtual CallResult call(uint8_t entry, const std::vector<uint16_t>& words) = 0;
+    // The host memory that the next install or call may write besides the
+    // driver's own memory: its out-parameters. Engines that check the
+    // driver's writes use it; the others ignore it.
+    virtual void expect_writes(std::vector<HostRange> ranges) { (void)ranges; }
 };
 
 // Paragraphs of the block a host takes to load the image.
@@ -78,6 +88,9 @@ public:
 
     CallResult call(uint8_t entry, const std::vector<uint16_t>& words);
     CallResult call(std::string_view name, const std::vector<uint16_t>& words);
+    // The host memory a call of `entry` with `words` may write: the
+    // out-parameters its far pointers point at.
+    static std::vector<HostRange> out_ranges(uint8_t entry, const std::vector<uint16_t>& words);
 
     std::vector<uint8_t> frame_buffer() const;
     bool pixel(int x, int y) const;

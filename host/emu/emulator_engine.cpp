@@ -1,0 +1,365 @@
+#include "emu/emulator_engine.h"
+
+#include <unicorn/unicorn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "image/entry_table.h"
+
+#ifndef MCGA_DEFAULT_IMAGE
+#define MCGA_DEFAULT_IMAGE "MCGA640.DRV"
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+// Unicorn keeps a few allocations of its translation cache to the end.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libunicorn.so\n"; }
+#endif
+
+namespace host {
+
+namespace {
+
+// The host side of a call, in the host program's block below the host data:
+// the stack the arguments are pushed on, and the far return address at
+// which the emulation stops.
+constexpr uint16_t kHostStackSegment = 0x0400;
+constexpr uint16_t kHostStackTop = 0x4000;  // linear 0x8000
+constexpr FarPtr kReturnAddress{0x0000, 0x0300};
+static_assert(pcmodel::linear(kReturnAddress) >= kEmulatorHostAreaBegin &&
+              pcmodel::linear(kHostStackSegment, kHostStackTop) <= kEmulatorHostAreaEnd);
+// Values the host holds in its registers across the call.
+constexpr uint16_t kHostSi = 0x5151, kHostDi = 0xD1D1, kHostBp = 0xB0B0, kHostEs = 0x0E5E;
+// Room the entry code may use on the host stack below the return address.
+constexpr uint32_t kHostStackWindow = 256;
+constexpr uint32_t kFlagCarry = 1u << 0, kFlagDirection = 1u << 10, kFlagInterrupt = 1u << 9;
+constexpr uint64_t kCallTimeoutMicros = 60'000'000;
+
+std::string hex4(uint32_t v) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%04X", v);
+    return b;
+}
+
+uint16_t get16(const std::vector<uint8_t>& b, size_t at) {
+    if (at + 2 > b.size()) throw std::runtime_error("image file too short");
+    return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
+}
+
+}  // namespace
+
+std::string default_image_path() {
+    if (const char* p = std::getenv("MCGA640_DRV"); p && *p) return p;
+    return MCGA_DEFAULT_IMAGE;
+}
+
+std::vector<uint8_t> read_image_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read the driver image " + path);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+MzHeader parse_mz_header(const std::vector<uint8_t>& f) {
+    if (f.size() < 0x1C || f[0] != 'M' || f[1] != 'Z') throw std::runtime_error("not an MS-DOS executable");
+    MzHeader h{};
+    h.last_page_bytes = get16(f, 0x02);
+    h.pages = get16(f, 0x04);
+    h.relocation_count = get16(f, 0x06);
+    h.header_paragraphs = get16(f, 0x08);
+    h.min_extra = get16(f, 0x0A);
+    h.max_extra = get16(f, 0x0C);
+    h.ss = get16(f, 0x0E);
+    h.sp = get16(f, 0x10);
+    h.checksum = get16(f, 0x12);
+    h.ip = get16(f, 0x14);
+    h.cs = get16(f, 0x16);
+    h.relocation_table = get16(f, 0x18);
+    h.overlay = get16(f, 0x1A);
+    for (uint16_t i = 0; i < h.relocation_count; ++i)
+        h.relocations.push_back({get16(f, h.relocation_table + 4u * i), get16(f, h.relocation_table + 4u * i + 2)});
+    const uint32_t file_bytes = h.pages * 512u - (h.last_page_bytes ? 512u - h.last_page_bytes : 0);
+    const uint32_t header_bytes = h.header_paragraphs * 16u;
+    if (file_bytes > f.size() || file_bytes < header_bytes) throw std::runtime_error("bad MS-DOS header sizes");
+    h.load_bytes = file_bytes - header_bytes;
+    return h;
+}
+
+struct EmulatorEngine::State {
+    pcmodel::Machine machine{image_load_paragraphs()};
+    std::vector<uint8_t> hma = std::vector<uint8_t>(0x10000, 0);  // above 1 MiB, for segment wrap with A20 on
+    MzHeader header{};
+    uc_engine* uc = nullptr;
+    uc_hook hooks[3] = {};
+    uint16_t data_segment = 0;
+    uint32_t data_bytes = 0;
+    std::vector<std::pair<uint16_t, uint16_t>> blocks;  // taken by the driver through 48h
+    std::vector<HostRange> out_ranges;                  // for the next call
+    HostRange host_stack{};
+    std::string what;                                   // the call, for messages
+    std::vector<std::string> faults;                    // found during the call
+
+    uint16_t reg16(int id) {
+        uint64_t v = 0;
+        uc_reg_read(uc, id, &v);
+        return static_cast<uint16_t>(v);
+    }
+    uint32_t reg32(int id) {
+        uint64_t v = 0;
+        uc_reg_read(uc, id, &v);
+        return static_cast<uint32_t>(v);
+    }
+    void set(int id, uint64_t v) { uc_reg_write(uc, id, &v); }
+    void set_carry(bool on) {
+        const uint32_t f = reg32(UC_X86_REG_EFLAGS);
+        set(UC_X86_REG_EFLAGS, on ? (f | kFlagCarry) : (f & ~kFlagCarry));
+    }
+    std::string where() { return hex4(reg16(UC_X86_REG_CS)) + ":" + hex4(reg16(UC_X86_REG_IP)); }
+    void fault(const std::string& msg) {
+        faults.push_back(msg);
+        uc_emu_stop(uc);
+    }
+
+    bool writable(uint32_t lin, uint32_t n) const {
+        auto inside = [&](uint32_t begin, uint32_t bytes) { return lin >= begin && lin + n <= begin + bytes; };
+        if (inside(0xA0000, mcga::kFrameBufferBytes)) return true;
+        if (inside(pcmodel::linear(data_segment, 0), data_bytes)) return true;
+        if (inside(host_stack.linear, host_stack.bytes)) return true;
+        for (const auto& [seg, paras] : blocks)
+            if (inside(pcmodel::linear(seg, 0), paras * 16u)) return true;
+        for (const HostRange& r : out_ranges)
+            if (inside(r.linear, r.bytes)) return true;
+        return false;
+    }
+
+    void dos(uint8_t function) {
+        pcmodel::Machine& m = machine;
+        const uint16_t ax = reg16(UC_X86_REG_AX), bx = reg16(UC_X86_REG_BX), es = reg16(UC_X86_REG_ES);
+        (void)ax;
+        switch (function) {
+        case 0x09:
+            m.dos_print(FarPtr{reg16(UC_X86_REG_DX), reg16(UC_X86_REG_DS)});
+            return;
+        case 0x48: {
+            const mcga::DosResult r = m.dos_alloc(bx);
+            if (r.ok) {
+                blocks.emplace_back(r.value, bx);
+                set(UC_X86_REG_AX, r.value);
+            } else {
+                set(UC_X86_REG_AX, r.value);
+                set(UC_X86_REG_BX, r.largest);
+            }
+            set_carry(!r.ok);
+            return;
+        }
+        case 0x49: {
+            const mcga::DosResult r = m.dos_free(es);
+            if (r.ok)
+                for (auto it = blocks.begin(); it != blocks.end(); ++it)
+                    if (it->first == es) {
+                        blocks.erase(it);
+                        break;
+                    }
+            if (!r.ok) set(UC_X86_REG_AX, r.value);
+            set_carry(!r.ok);
+            return;
+        }
+        case 0x4A: {
+            const mcga::DosResult r = m.dos_resize(es, bx);
+            if (r.ok) {
+                for (auto& b : blocks)
+                    if (b.first == es) b.second = bx;
+            } else {
+                set(UC_X86_REG_AX, r.value);
+                set(UC_X86_REG_BX, r.largest);
+            }
+            set_carry(!r.ok);
+            return;
+        }
+        default:
+            fault(what + ": int 21h function " + hex4(function) + "h is not one the driver uses, at " + where());
+        }
+    }
+
+    void video(uint8_t function) {
+        pcmodel::Machine& m = machine;
+        const uint16_t ax = reg16(UC_X86_REG_AX), bx = reg16(UC_X86_REG_BX), dx = reg16(UC_X86_REG_DX);
+        switch (function) {
+        case 0x0F: {
+            uint8_t mode = 0, page = 0;
+            m.bios_get_mode(mode, page);
+            set(UC_X86_REG_AX, static_cast<uint16_t>(80 << 8 | mode));  // AH: text columns
+            set(UC_X86_REG_BX, static_cast<uint16_t>(page << 8 | (bx & 0xFF)));
+            return;
+        }
+        case 0x00:
+            m.bios_set_mode(static_cast<uint8_t>(ax));
+            return;
+        case 0x05:
+            m.bios_set_page(static_cast<uint8_t>(ax));
+            return;
+        case 0x02:
+            m.bios_set_cursor(static_cast<uint8_t>(bx >> 8), static_cast<uint8_t>(dx >> 8), static_cast<uint8_t>(dx));
+            return;
+        default:
+            fault(what + ": int 10h function " + hex4(function) + "h is not one the driver uses, at " + where());
+        }
+    }
+
+    static void on_interrupt(uc_engine*, uint32_t n, void* user) {
+        State& s = *static_cast<State*>(user);
+        const uint8_t ah = static_cast<uint8_t>(s.reg16(UC_X86_REG_AX) >> 8);
+        if (n == 0x21) s.dos(ah);
+        else if (n == 0x10) s.video(ah);
+        else s.fault(s.what + ": int " + hex4(n) + "h at " + s.where());
+    }
+    static void on_write(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t, void* user) {
+        State& s = *static_cast<State*>(user);
+        if (!s.writable(static_cast<uint32_t>(address), static_cast<uint32_t>(size)))
+            s.fault(s.what + ": stray write of " + std::to_string(size) + " byte(s) at linear " +
+                    hex4(static_cast<uint32_t>(address)) + " from " + s.where());
+    }
+    static bool on_invalid(uc_engine*, uc_mem_type type, uint64_t address, int, int64_t, void* user) {
+        State& s = *static_cast<State*>(user);
+        s.faults.push_back(s.what + ": invalid memory access (type " + std::to_string(type) + ") at linear " +
+                           hex4(static_cast<uint32_t>(address)) + " from " + s.where());
+        return false;
+    }
+};
+
+EmulatorEngine::EmulatorEngine(const std::string& image_path) : s_(std::make_unique<State>()) {
+    State& s = *s_;
+    const std::vector<uint8_t> file = read_image_file(image_path);
+    s.header = parse_mz_header(file);
+    const MzHeader& h = s.header;
+    const uint16_t load = s.machine.load_segment();
+    const uint32_t paragraphs = (h.load_bytes + 15) / 16;
+    if (paragraphs != image_load_paragraphs())
+        throw std::runtime_error(image_path + " does not match this build: " + std::to_string(paragraphs) +
+                                 " paragraphs to load, the build expects " + std::to_string(image_load_paragraphs()));
+
+    // As the DOS loader does: the load module at the load segment, then each
+    // relocated word increased by the load segment.
+    const uint32_t header_bytes = h.header_paragraphs * 16u;
+    uint8_t* mem = s.machine.memory();
+    std::copy(file.begin() + header_bytes, file.begin() + header_bytes + h.load_bytes, mem + pcmodel::linear(load, 0));
+    for (const MzHeader::Relocation& r : h.relocations) {
+        const FarPtr at{r.off, static_cast<uint16_t>(load + r.seg)};
+        s.machine.write16(at, static_cast<uint16_t>(s.machine.read16(at) + load));
+    }
+    s.data_segment = static_cast<uint16_t>(load + h.ss);
+    s.data_bytes = h.load_bytes - h.ss * 16u;
+    if (s.data_segment != s.machine.data_segment())
+        throw std::runtime_error(image_path + ": its data part is not where this build puts it");
+
+    auto check = [](uc_err e, const char* what) {
+        if (e != UC_ERR_OK) throw std::runtime_error(std::string("unicorn: ") + what + ": " + uc_strerror(e));
+    };
+    check(uc_open(UC_ARCH_X86, UC_MODE_16, &s.uc), "open");
+    check(uc_mem_map_ptr(s.uc, 0, pcmodel::kMemoryBytes, UC_PROT_ALL, mem), "map memory");
+    check(uc_mem_map_ptr(s.uc, pcmodel::kMemoryBytes, s.hma.size(), UC_PROT_ALL, s.hma.data()), "map HMA");
+    check(uc_hook_add(s.uc, &s.hooks[0], UC_HOOK_INTR, reinterpret_cast<void*>(&State::on_interrupt), &s, 1, 0),
+          "interrupt hook");
+    check(uc_hook_add(s.uc, &s.hooks[1], UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&State::on_write), &s, 1, 0),
+          "write hook");
+    check(uc_hook_add(s.uc, &s.hooks[2], UC_HOOK_MEM_INVALID, reinterpret_cast<void*>(&State::on_invalid), &s, 1, 0),
+          "invalid access hook");
+    mem[pcmodel::linear(kReturnAddress)] = 0xF4;  // hlt, should the stop address ever be passed
+}
+
+EmulatorEngine::~EmulatorEngine() {
+    if (s_->uc) uc_close(s_->uc);
+}
+
+pcmodel::Machine& EmulatorEngine::machine() { return s_->machine; }
+const MzHeader& EmulatorEngine::header() const { return s_->header; }
+uint16_t EmulatorEngine::data_segment() const { return s_->data_segment; }
+uint32_t EmulatorEngine::data_bytes() const { return s_->data_bytes; }
+std::vector<std::pair<uint16_t, uint16_t>> EmulatorEngine::driver_blocks() const { return s_->blocks; }
+
+void EmulatorEngine::expect_writes(std::vector<HostRange> ranges) { s_->out_ranges = std::move(ranges); }
+
+uint16_t EmulatorEngine::install(FarPtr request) {
+    std::vector<uint16_t> words;
+    push_far(words, request);
+    return far_call(FarPtr{0, s_->machine.load_segment()}, words, "install", words.size()).ax;
+}
+
+CallResult EmulatorEngine::call(uint8_t entry, const std::vector<uint16_t>& words) {
+    if (entry >= mcga::kEntryCount) throw std::out_of_range("no entry " + std::to_string(entry));
+    const uint16_t load = s_->machine.load_segment();
+    const uint16_t off = s_->machine.read16(FarPtr{static_cast<uint16_t>(mcga::kEntryTableOffset + 2 * entry), load});
+    const std::string what = "entry " + std::to_string(entry) + " " + mcga::kEntryTable[entry].name;
+    return far_call(FarPtr{off, load}, words, what, words.size());
+}
+
+CallResult EmulatorEngine::far_call(FarPtr target, const std::vector<uint16_t>& words, const std::string& what,
+                                    size_t words_removed) {
+    State& s = *s_;
+    pcmodel::Machine& m = s.machine;
+    s.what = what;
+    s.faults.clear();
+
+    // Push the arguments, first one first, then the far return address.
+    uint16_t sp = kHostStackTop;
+    for (uint16_t w : words) {
+        sp = static_cast<uint16_t>(sp - 2);
+        m.write16(FarPtr{sp, kHostStackSegment}, w);
+    }
+    const uint16_t expected_sp = static_cast<uint16_t>(sp + 2 * words_removed);
+    sp = static_cast<uint16_t>(sp - 2);
+    m.write16(FarPtr{sp, kHostStackSegment}, kReturnAddress.seg);
+    sp = static_cast<uint16_t>(sp - 2);
+    m.write16(FarPtr{sp, kHostStackSegment}, kReturnAddress.off);
+    s.host_stack = HostRange{pcmodel::linear(kHostStackSegment, sp) - kHostStackWindow, kHostStackWindow};
+
+    s.set(UC_X86_REG_CS, target.seg);
+    s.set(UC_X86_REG_EIP, target.off);
+    s.set(UC_X86_REG_SS, kHostStackSegment);
+    s.set(UC_X86_REG_ESP, sp);
+    s.set(UC_X86_REG_DS, pcmodel::kHostDataSegment);
+    s.set(UC_X86_REG_ES, kHostEs);
+    s.set(UC_X86_REG_FS, 0);
+    s.set(UC_X86_REG_GS, 0);
+    s.set(UC_X86_REG_ESI, kHostSi);
+    s.set(UC_X86_REG_EDI, kHostDi);
+    s.set(UC_X86_REG_EBP, kHostBp);
+    s.set(UC_X86_REG_EAX, 0xA1A1);
+    s.set(UC_X86_REG_EBX, 0xB1B1);
+    s.set(UC_X86_REG_ECX, 0xC1C1);
+    s.set(UC_X86_REG_EDX, 0xD2D2);
+    s.set(UC_X86_REG_EFLAGS, 0x0002 | kFlagInterrupt);  // DF clear on entry
+
+    const uc_err err = uc_emu_start(s.uc, target.off, pcmodel::linear(kReturnAddress), kCallTimeoutMicros, 0);
+    s.out_ranges.clear();
+
+    std::ostringstream problems;
+    for (const std::string& f : s.faults) problems << f << "\n";
+    if (err != UC_ERR_OK && s.faults.empty())
+        problems << what << ": emulation stopped at " << s.where() << ": " << uc_strerror(err) << "\n";
+    if (s.faults.empty() && err == UC_ERR_OK) {
+        const uint16_t cs = s.reg16(UC_X86_REG_CS), ip = s.reg16(UC_X86_REG_IP);
+        if (cs != kReturnAddress.seg || ip != kReturnAddress.off)
+            problems << what << ": did not return to the caller (stopped at " << s.where()
+                     << "; a timeout or a wrong return)\n";
+        auto same = [&](const char* reg, uint16_t now, uint16_t before) {
+            if (now != before)
+                problems << what << ": " << reg << " is " << hex4(now) << " on return, " << hex4(before) << " before\n";
+        };
+        same("SI", s.reg16(UC_X86_REG_SI), kHostSi);
+        same("DI", s.reg16(UC_X86_REG_DI), kHostDi);
+        same("BP", s.reg16(UC_X86_REG_BP), kHostBp);
+        same("DS", s.reg16(UC_X86_REG_DS), pcmodel::kHostDataSegment);
+        same("SS", s.reg16(UC_X86_REG_SS), kHostStackSegment);
+        same("SP (argument words removed)", s.reg16(UC_X86_REG_SP), expected_sp);
+        if (s.reg32(UC_X86_REG_EFLAGS) & kFlagDirection) problems << what << ": the direction flag is set on return\n";
+    }
+    if (!problems.str().empty()) throw ConventionError(problems.str());
+    return CallResult{s.reg16(UC_X86_REG_AX), s.reg16(UC_X86_REG_DX)};
+}
+
+std::unique_ptr<Engine> make_emulator_engine() { return std::make_unique<EmulatorEngine>(); }
+
+}  // namespace host

@@ -1,0 +1,84 @@
+// The emulator engine: runs the real-mode image MCGA640.DRV in Unicorn on
+// the memory of a PC model, as a host under MS-DOS would.
+//
+// The image is loaded as the DOS loader does (header, load module,
+// relocation by the load segment) into the block the PC model made for it;
+// int 21h and int 10h are serviced by the same Machine methods the native
+// platform provider calls. Every install and entry call is a far call with
+// the real convention on a host stack, checked on return: SI, DI, BP, DS,
+// SS and SP as before the arguments were pushed, DF clear. A write guard
+// stops the call at the first write outside the frame buffer, the driver's
+// DOS blocks, its data part (stack included), the host stack below the
+// call's return address and the out-parameters the host declared. Any
+// breach throws ConventionError.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "lib/host.h"
+
+namespace host {
+
+// Memory of the host program's block the engine uses for its calls (the
+// host stack and the return address): linear [begin, end). Nothing of the
+// native build lives there, so comparisons leave it out.
+inline constexpr uint32_t kEmulatorHostAreaBegin = 0x3000;
+inline constexpr uint32_t kEmulatorHostAreaEnd = 0x8000;
+
+struct ConventionError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// $MCGA640_DRV when set, otherwise the image of this build.
+std::string default_image_path();
+
+// The fields of the image's MS-DOS header the loader and the tests read.
+struct MzHeader {
+    uint16_t last_page_bytes, pages, relocation_count, header_paragraphs;
+    uint16_t min_extra, max_extra, ss, sp, checksum, ip, cs, relocation_table, overlay;
+    struct Relocation {
+        uint16_t off, seg;
+    };
+    std::vector<Relocation> relocations;
+    uint32_t load_bytes;  // bytes of the load module after the header
+};
+MzHeader parse_mz_header(const std::vector<uint8_t>& file);
+std::vector<uint8_t> read_image_file(const std::string& path);
+
+class EmulatorEngine final : public Engine {
+public:
+    explicit EmulatorEngine(const std::string& image_path = default_image_path());
+    ~EmulatorEngine() override;
+    EmulatorEngine(const EmulatorEngine&) = delete;
+    EmulatorEngine& operator=(const EmulatorEngine&) = delete;
+
+    const char* name() const override { return "emulator"; }
+    pcmodel::Machine& machine() override;
+    uint16_t install(FarPtr request) override;
+    CallResult call(uint8_t entry, const std::vector<uint16_t>& words) override;
+    void expect_writes(std::vector<HostRange> ranges) override;
+
+    // A far call to `target` with the argument words in the host's order,
+    // checked as above. `words_removed` is how many of them the callee is
+    // to remove (normally all).
+    CallResult far_call(FarPtr target, const std::vector<uint16_t>& words, const std::string& what,
+                        size_t words_removed);
+
+    const MzHeader& header() const;
+    uint16_t data_segment() const;   // segment of the data part after relocation
+    uint32_t data_bytes() const;     // bytes of the data part, stack included
+    // Blocks the driver took from DOS and still holds: (segment, paragraphs).
+    std::vector<std::pair<uint16_t, uint16_t>> driver_blocks() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
+
+std::unique_ptr<Engine> make_emulator_engine();
+
+}  // namespace host
