@@ -6,6 +6,7 @@
 #include "image/banner.h"
 #include "image/entry_table.h"
 #include "image/image_size.h"
+#include "dual_session.h"
 #include "lib/host.h"
 
 namespace {
@@ -20,7 +21,7 @@ class InstallMagic : public ::testing::TestWithParam<MagicCase> {};
 
 TEST_P(InstallMagic, WritesPrintsAndResizesByMagic) {
     const MagicCase c = GetParam();
-    host::Session s;
+    test::DualSession s;
     const auto blocks_before = s.machine().blocks();
     const host::InstallOutcome out = s.install(c.magic, 0x1234);
 
@@ -57,7 +58,7 @@ TEST(Install, ResidentSizeFromCodeAndDataSizes) {
 }
 
 TEST(Install, RepeatedInstallRepeatsTheSteps) {
-    host::Session s;
+    test::DualSession s;
     const auto first = s.install(0xA55B);
     const auto second = s.install(0xA55B);
     EXPECT_EQ(first.ax, second.ax);
@@ -82,7 +83,7 @@ TEST(EntryTable, NamesAndWordCountsOfTheHostInterface) {
 }
 
 TEST(EntryTable, ReservedEntryChangesNothing) {
-    host::Session s;
+    test::DualSession s;
     s.install();
     s.call("set_clip_window", {10, 20, 30, 40});
     s.call("move_to", {5, 6});

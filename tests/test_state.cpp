@@ -1,12 +1,16 @@
 // The drawing-state entries and the one-deep save area.
 #include <gtest/gtest.h>
 
+#include "dual_session.h"
 #include "lib/host.h"
 
 namespace {
 
+// Every call runs on the native build and on the image; the state fields
+// are read from the native driver, the image shows through get_colour and
+// through memory.
 struct Fixture : ::testing::Test {
-    host::Session s;
+    test::DualSession s;
     void SetUp() override { s.install(); }
     const mcga::DriverState& st() { return s.machine().driver().state; }
     uint8_t colour() { return static_cast<uint8_t>(s.call("get_colour", {}).ax); }

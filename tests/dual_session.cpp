@@ -1,0 +1,186 @@
+#include "dual_session.h"
+
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+namespace test {
+
+namespace {
+
+std::string hex(uint32_t v, int digits = 4) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%0*X", digits, v);
+    return b;
+}
+
+std::string call_text(const mcga::EntrySpec& e, const std::vector<uint16_t>& words) {
+    std::string t = std::string(e.name) + "(";
+    for (size_t i = 0; i < words.size(); ++i) t += (i ? ", " : "") + std::to_string(static_cast<int16_t>(words[i]));
+    return t + ")";
+}
+
+// Memory both machines must agree on, by linear address: everything but the
+// emulator's host area and the driver's image block (the image lives there
+// only in the emulator).
+struct Region {
+    const char* name;
+    uint32_t begin, end;
+};
+
+std::vector<Region> compared_regions() {
+    const uint32_t image_begin = pcmodel::linear(pcmodel::kLoadSegment, 0);
+    const uint32_t image_end = image_begin + host::image_load_paragraphs() * 16u;
+    const uint32_t host_data = pcmodel::linear(pcmodel::kHostDataSegment, 0);
+    return {
+        {"low memory", 0, host::kEmulatorHostAreaBegin},
+        {"host program memory", host::kEmulatorHostAreaEnd, host_data},
+        {"host data segment", host_data, image_begin},
+        {"the frame buffer", 0xA0000, 0xA0000 + mcga::kFrameBufferBytes},
+        {"memory above the image (DOS blocks)", image_end, 0xA0000},
+        {"memory above the frame buffer", 0xA0000 + mcga::kFrameBufferBytes, pcmodel::kMemoryBytes},
+    };
+}
+
+std::string describe(const Region& r, uint32_t at, const uint8_t* a, const uint8_t* b) {
+    std::ostringstream o;
+    o << r.name << " differs first at linear " << hex(at, 5) << ": native " << hex(a[at], 2) << ", image "
+      << hex(b[at], 2);
+    if (r.begin == 0xA0000) {
+        const uint32_t off = at - 0xA0000;
+        o << " (frame buffer row " << off / 80 << ", x " << (off % 80) * 8 << ".." << (off % 80) * 8 + 7 << ")";
+    }
+    uint32_t count = 0;
+    for (uint32_t i = at; i < r.end; ++i) count += a[i] != b[i];
+    o << "; " << count << " byte(s) differ there";
+    return o.str();
+}
+
+template <class T>
+std::string list_difference(const char* what, const std::vector<T>& a, const std::vector<T>& b) {
+    if (a == b) return "";
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    return std::string(what) + " differ from item " + std::to_string(i) + " (native " + std::to_string(a.size()) +
+           " items, image " + std::to_string(b.size()) + ")\n";
+}
+
+std::string blocks_text(const std::vector<pcmodel::MemoryBlock>& chain) {
+    std::string t;
+    for (const auto& b : chain) t += " " + hex(b.mcb) + ":" + hex(b.owner) + "/" + hex(b.size) + (b.last ? "Z" : "");
+    return t;
+}
+
+}  // namespace
+
+DualSession::DualSession()
+    : emulator_(nullptr), native_("native"), image_([this] {
+          auto e = std::make_unique<host::EmulatorEngine>();
+          emulator_ = e.get();
+          return std::unique_ptr<host::Engine>(std::move(e));
+      }()) {}
+
+FarPtr DualSession::place(const std::vector<uint8_t>& bytes) {
+    const FarPtr a = native_.place(bytes), b = image_.place(bytes);
+    EXPECT_TRUE(a.seg == b.seg && a.off == b.off);
+    return a;
+}
+FarPtr DualSession::place_lstring(std::string_view s) {
+    const FarPtr a = native_.place_lstring(s), b = image_.place_lstring(s);
+    EXPECT_TRUE(a.seg == b.seg && a.off == b.off);
+    return a;
+}
+FarPtr DualSession::place_cstring(std::string_view s) {
+    const FarPtr a = native_.place_cstring(s), b = image_.place_cstring(s);
+    EXPECT_TRUE(a.seg == b.seg && a.off == b.off);
+    return a;
+}
+FarPtr DualSession::place_words(const std::vector<int16_t>& words) {
+    const FarPtr a = native_.place_words(words), b = image_.place_words(words);
+    EXPECT_TRUE(a.seg == b.seg && a.off == b.off);
+    return a;
+}
+FarPtr DualSession::reserve(uint16_t bytes, uint8_t fill) {
+    const FarPtr a = native_.reserve(bytes, fill), b = image_.reserve(bytes, fill);
+    EXPECT_TRUE(a.seg == b.seg && a.off == b.off);
+    return a;
+}
+
+InstallOutcome DualSession::install(uint16_t host_magic, uint16_t info_word) {
+    const InstallOutcome a = native_.install(host_magic, info_word);
+    const InstallOutcome b = image_.install(host_magic, info_word);
+    EXPECT_EQ(a.ax, b.ax) << "install: resident size";
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(a.request[i], b.request[i]) << "install: RequestBlock word " << i;
+    EXPECT_EQ(a.printed, b.printed) << "install: printed text";
+    after("install(" + hex(host_magic) + ")");
+    return a;
+}
+
+CallResult DualSession::call(uint8_t entry, const std::vector<uint16_t>& words) {
+    const CallResult a = native_.call(entry, words);
+    const CallResult b = image_.call(entry, words);
+    const mcga::EntrySpec& e = mcga::kEntryTable[entry];
+    const std::string what = "call " + std::to_string(calls_ + 1) + ", " + call_text(e, words);
+    switch (e.result) {
+    case mcga::ResultKind::None: break;
+    case mcga::ResultKind::AL: EXPECT_EQ(a.ax & 0xFF, b.ax & 0xFF) << what << ": AL"; break;
+    case mcga::ResultKind::AX: EXPECT_EQ(a.ax, b.ax) << what << ": AX"; break;
+    case mcga::ResultKind::DXAX:
+        EXPECT_EQ(a.ax, b.ax) << what << ": AX";
+        EXPECT_EQ(a.dx, b.dx) << what << ": DX";
+        break;
+    }
+    ++calls_;
+    after(what);
+    return a;
+}
+
+CallResult DualSession::call(std::string_view name, const std::vector<uint16_t>& words) {
+    const mcga::EntrySpec* e = host::find_entry(name);
+    if (!e) throw std::invalid_argument("no entry named " + std::string(name));
+    return call(e->number, words);
+}
+
+std::vector<uint8_t> DualSession::frame_buffer() const { return native_.frame_buffer(); }
+bool DualSession::pixel(int x, int y) const { return native_.pixel(x, y); }
+
+std::string DualSession::differences() {
+    const pcmodel::Machine& a = native_.machine();
+    const pcmodel::Machine& b = image_.machine();
+    std::string out;
+    for (const Region& r : compared_regions()) {
+        const uint8_t* ma = a.memory();
+        const uint8_t* mb = b.memory();
+        if (std::memcmp(ma + r.begin, mb + r.begin, r.end - r.begin) == 0) continue;
+        for (uint32_t i = r.begin; i < r.end; ++i)
+            if (ma[i] != mb[i]) {
+                out += describe(r, i, ma, mb) + "\n";
+                break;
+            }
+    }
+    const auto ca = a.blocks(), cb = b.blocks();
+    const bool chains_equal = ca.size() == cb.size() && std::equal(ca.begin(), ca.end(), cb.begin(), [](auto& x, auto& y) {
+                                  return x.mcb == y.mcb && x.owner == y.owner && x.size == y.size && x.last == y.last;
+                              });
+    if (!chains_equal) out += "MCB chains differ: native" + blocks_text(ca) + "; image" + blocks_text(cb) + "\n";
+    if (a.printed() != b.printed()) out += "printed text differs: native \"" + a.printed() + "\", image \"" + b.printed() + "\"\n";
+    out += list_difference("DOS calls", a.dos_log(), b.dos_log());
+    out += list_difference("video BIOS calls", a.video_log(), b.video_log());
+    if (a.video_mode() != b.video_mode() || a.video_page() != b.video_page()) out += "video mode or page differ\n";
+    return out;
+}
+
+void DualSession::expect_same_state() {
+    const std::string d = differences();
+    EXPECT_TRUE(d.empty()) << "native build and image differ:\n" << d;
+}
+
+void DualSession::after(const std::string& what) {
+    if (reported_) return;
+    const std::string d = differences();
+    if (d.empty()) return;
+    reported_ = true;
+    ADD_FAILURE() << "native build and image first differ after " << what << ":\n" << d;
+}
+
+}  // namespace test
