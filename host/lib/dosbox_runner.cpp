@@ -1,0 +1,250 @@
+#include "lib/dosbox_runner.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+#include "lib/call_list_format.h"
+
+#ifndef MCGA_DOS_HOST_PROGRAM
+#define MCGA_DOS_HOST_PROGRAM "CALLHOST.COM"
+#endif
+#ifndef MCGA_DEFAULT_IMAGE
+#define MCGA_DEFAULT_IMAGE "MCGA640.DRV"
+#endif
+
+namespace host {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+// The program's path: as given when it names a path, else found on PATH.
+std::string find_program(const std::string& name) {
+    if (name.find('/') != std::string::npos) return access(name.c_str(), X_OK) == 0 ? name : "";
+    std::stringstream path(env("PATH"));
+    for (std::string dir; std::getline(path, dir, ':');) {
+        const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return "";
+}
+
+std::vector<uint8_t> read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) throw DosboxError("cannot read " + p.string());
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void write_file(const fs::path& p, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw DosboxError("cannot write " + p.string());
+}
+
+void copy_in(const std::string& from, const fs::path& to, const char* what) {
+    if (from.empty() || !fs::is_regular_file(from))
+        throw DosboxError(std::string(what) + " not found" + (from.empty() ? "" : ": " + from));
+    write_file(to, read_file(from));
+}
+
+// The last lines DOSBox wrote, for messages.
+std::string log_tail(const fs::path& log) {
+    std::ifstream in(log);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    std::string tail;
+    const size_t from = lines.size() > 4 ? lines.size() - 4 : 0;
+    for (size_t i = from; i < lines.size(); ++i) tail += "\n  dosbox: " + lines[i];
+    return tail;
+}
+
+// Headless and repeatable: no window, no sound, no devices the run does not
+// use, the same 386 at the same speed every time, and conventional memory
+// with nothing loaded high.
+std::string configuration(const fs::path& dir) {
+    return "[sdl]\n"
+           "fullscreen=false\n"
+           "output=surface\n"
+           "[dosbox]\n"
+           "machine=svga_s3\n"
+           "memsize=16\n"
+           "captures=" + dir.string() + "\n"
+           "[render]\n"
+           "frameskip=0\n"
+           "[cpu]\n"
+           "core=normal\n"
+           "cputype=386\n"
+           "cycles=fixed 100000\n"
+           "[mixer]\n"
+           "nosound=true\n"
+           "[midi]\n"
+           "mpu401=none\n"
+           "mididevice=none\n"
+           "[sblaster]\n"
+           "sbtype=none\n"
+           "[gus]\n"
+           "gus=false\n"
+           "[speaker]\n"
+           "pcspeaker=false\n"
+           "tandy=off\n"
+           "disney=false\n"
+           "[joystick]\n"
+           "joysticktype=none\n"
+           "[serial]\n"
+           "serial1=disabled\nserial2=disabled\nserial3=disabled\nserial4=disabled\n"
+           "[dos]\n"
+           "xms=false\n"
+           "ems=false\n"
+           "umb=false\n"
+           "keyboardlayout=none\n"
+           "[ipx]\n"
+           "ipx=false\n"
+           "[autoexec]\n"
+           "mount c \"" + dir.string() + "\"\n"
+           "c:\n" + std::string(callhost::kHostProgramName) + "\n"
+           "exit\n";
+}
+
+// Removes the run's folder at the end, unless asked to keep it.
+struct Folder {
+    fs::path path;
+    bool keep;
+    ~Folder() {
+        std::error_code ec;
+        if (!keep && !path.empty()) fs::remove_all(path, ec);
+    }
+};
+
+// Kills DOSBox's whole process group when the run ends early.
+struct Child {
+    pid_t pid = -1;
+    ~Child() {
+        if (pid <= 0) return;
+        kill(-pid, SIGKILL);
+        int status;
+        waitpid(pid, &status, 0);
+    }
+};
+
+}  // namespace
+
+DosboxOptions default_dosbox_options() {
+    DosboxOptions o;
+    if (std::string v = env("MCGA640_DOSBOX"); !v.empty()) o.dosbox = v;
+    o.host_program = env("MCGA640_CALLHOST");
+    if (o.host_program.empty()) o.host_program = MCGA_DOS_HOST_PROGRAM;
+    o.driver_image = env("MCGA640_DRV");
+    if (o.driver_image.empty()) o.driver_image = MCGA_DEFAULT_IMAGE;
+    if (std::string v = env("MCGA640_DOSBOX_TIMEOUT"); !v.empty()) o.timeout = std::chrono::seconds(std::atoi(v.c_str()));
+    o.keep_folder = env("MCGA640_KEEP_DOSBOX_FOLDER") == "1";
+    return o;
+}
+
+std::vector<uint8_t> run_call_list_in_dosbox(const std::vector<uint8_t>& call_list, const DosboxOptions& options) {
+    const std::string dosbox = find_program(options.dosbox);
+    if (dosbox.empty())
+        throw DosboxError("dosbox is not installed (no " + options.dosbox + " on PATH; tools/setup.sh installs it)");
+
+    std::string pattern = (fs::temp_directory_path() / "mcga640-dosbox-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw DosboxError("cannot make a folder for DOSBox: " + std::string(std::strerror(errno)));
+    Folder folder{pattern, options.keep_folder};
+    const fs::path dir = folder.path;
+    copy_in(options.host_program, dir / callhost::kHostProgramName, "the DOS host program");
+    copy_in(options.driver_image, dir / callhost::kDriverName, "the driver image");
+    write_file(dir / callhost::kCallListName, call_list);
+    const std::string conf = configuration(dir);
+    write_file(dir / "dosbox.conf", std::vector<uint8_t>(conf.begin(), conf.end()));
+    const fs::path log = dir / "dosbox.log";
+    const std::string where = options.keep_folder ? " (files in " + dir.string() + ")" : "";
+
+    // Everything the child needs, made before fork.
+    const std::string conf_path = (dir / "dosbox.conf").string(), log_path = log.string();
+    std::vector<std::string> env_strings = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + dir.string(),
+                                            "PATH=" + env("PATH")};
+    std::vector<char*> envp;
+    for (std::string& s : env_strings) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> arg_strings = {dosbox, "-conf", conf_path, "-noconsole"};
+    std::vector<char*> argv;
+    for (std::string& s : arg_strings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    const pid_t parent = getpid();
+
+    Child child;
+    child.pid = fork();
+    if (child.pid < 0) throw DosboxError("cannot start dosbox: " + std::string(std::strerror(errno)));
+    if (child.pid == 0) {
+        setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the run
+        if (getppid() != parent) _exit(126);
+        const int out = open(log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int in = open("/dev/null", O_RDONLY);
+        if (out >= 0) {
+            dup2(out, 1);
+            dup2(out, 2);
+        }
+        if (in >= 0) dup2(in, 0);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    setpgid(child.pid, child.pid);
+    if (options.started) options.started(child.pid);
+
+    const auto deadline = std::chrono::steady_clock::now() + options.timeout;
+    int status = 0;
+    for (;;) {
+        const pid_t done = waitpid(child.pid, &status, WNOHANG);
+        if (done == child.pid) break;
+        if (done < 0 && errno != EINTR) throw DosboxError("lost track of dosbox: " + std::string(std::strerror(errno)));
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(-child.pid, SIGKILL);
+            waitpid(child.pid, &status, 0);
+            child.pid = -1;
+            throw DosboxError("DOSBox did not finish within " +
+                              std::to_string(std::chrono::duration_cast<std::chrono::seconds>(options.timeout).count()) +
+                              " s: the DOS host program or the driver hangs" + where + log_tail(log));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill(-child.pid, SIGKILL);  // whatever it may have left in its group
+    child.pid = -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw DosboxError("dosbox failed (" +
+                          (WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
+                                             : "signal " + std::to_string(WTERMSIG(status))) +
+                          ")" + where + log_tail(log));
+    const fs::path results = dir / callhost::kResultsName;
+    if (!fs::exists(results))
+        throw DosboxError("the DOS host program wrote no results: it did not run" + where + log_tail(log));
+    return read_file(results);
+}
+
+CallListResults run_script_in_dosbox(const CallScript& script, const DosboxOptions& options) {
+    const std::vector<uint8_t> results = run_call_list_in_dosbox(encode_call_list(script), options);
+    try {
+        return decode_results(script, results);
+    } catch (const ResultsError& e) {
+        throw DosboxError(std::string("the DOS host program failed: ") + e.what());
+    }
+}
+
+}  // namespace host

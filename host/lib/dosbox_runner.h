@@ -1,0 +1,54 @@
+// The DOSBox engine: runs a whole call script under DOSBox, where the DOS
+// host program CALLHOST.COM loads MCGA640.DRV with DOS's own loader and
+// replays the script's call list against the real int 21h and int 10h.
+//
+// Each run gets a fresh temporary folder (mounted as C:) with the program,
+// the image, the call list and a generated configuration: no display, no
+// sound, a fixed 386 processor speed. DOSBox is started in its own process
+// group and killed with it when it overruns the timeout, so no DOSBox is
+// left behind; the folder is removed afterwards.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "lib/call_list.h"
+#include "lib/call_script.h"
+
+namespace host {
+
+struct DosboxOptions {
+    std::string dosbox = "dosbox";     // the program, looked up on PATH unless it has a '/'
+    std::string host_program;          // CALLHOST.COM
+    std::string driver_image;          // MCGA640.DRV
+    std::chrono::milliseconds timeout{60000};
+    bool keep_folder = false;          // leave the run's folder for a look afterwards
+    // Called with DOSBox's process id once it runs (its process group id too).
+    std::function<void(pid_t)> started;
+};
+
+// $MCGA640_DOSBOX, $MCGA640_CALLHOST and $MCGA640_DRV when set, otherwise
+// dosbox from PATH and the files of this build; $MCGA640_DOSBOX_TIMEOUT in
+// seconds, $MCGA640_KEEP_DOSBOX_FOLDER=1 to keep the folders.
+DosboxOptions default_dosbox_options();
+
+// DOSBox missing, a hang, a failed load or anything the host program
+// reports: the message says which.
+class DosboxError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Runs `call_list` in DOSBox and returns the host program's RESULTS.BIN.
+std::vector<uint8_t> run_call_list_in_dosbox(const std::vector<uint8_t>& call_list, const DosboxOptions& options);
+
+// Encodes `script`, runs it and decodes what it reported.
+CallListResults run_script_in_dosbox(const CallScript& script, const DosboxOptions& options = default_dosbox_options());
+
+}  // namespace host
