@@ -68,3 +68,23 @@ TEST(ScriptDraw, BlocksInBothWriteModes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same scripts on every engine that runs calls one at a time: the same
+// lines and the same screens as the native build.
+TEST(ScriptDraw, EveryEngineDrawsTheSameScreens) {
+    const std::vector<std::string> scripts = {kData + "blocks.calls", std::string(MCGA_SOURCE_DIR) + "/examples/demo.calls"};
+    for (const std::string& path : scripts) {
+        const host::CallScript script = host::parse_script_file(path);
+        const host::RunOutcome native = host::run_script(script, "native");
+        for (const std::string& engine : host::engine_names()) {
+            if (engine == "native") continue;
+            const host::RunOutcome other = host::run_script(script, engine);
+            EXPECT_EQ(other.lines, native.lines) << engine << " " << path;
+            EXPECT_TRUE(same_screen(other.frame_buffer, native.frame_buffer)) << engine << " " << path;
+        }
+    }
+}
+
+}  // namespace
