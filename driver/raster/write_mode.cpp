@@ -1,7 +1,9 @@
 #include "raster/write_mode.h"
 
 #include "image/entry_routines.h"
+#include "raster/line_raster.h"
 #include "raster/point.h"
+#include "raster/rect_raster.h"
 #include "text/draw_glyph.h"
 
 namespace mcga {
@@ -11,6 +13,9 @@ template <class Write>
 constexpr RasterOps make_raster_ops() {
     RasterOps ops{};
     ops.point = &point_raster<Write>;
+    ops.solid_line = &solid_line_raster<Write>;
+    ops.dashed_line = &dashed_line_raster<Write>;
+    ops.fill_rect = &fill_rect_raster<Write>;
     ops.glyph = &glyph_raster<Write>;
     return ops;
 }

@@ -1,0 +1,56 @@
+// A horizontal span of one row cut into its byte writes: an optional first
+// byte with a left-edge mask, whole bytes, and an optional last byte with a
+// right-edge mask. The shape is worked out once per span (or once per
+// rectangle, whose rows all share it); the writes then need no more tests.
+#pragma once
+
+#include <stdint.h>
+
+#include "platform/platform.h"
+#include "raster/frame_buffer.h"
+
+namespace mcga {
+
+struct Span {
+    uint16_t off;    // byte of the span's first pixel
+    uint8_t first;   // mask of a partial first byte, 0 when the span starts on a byte boundary
+    uint16_t whole;  // whole bytes after the first one
+    uint8_t last;    // mask of the byte after the whole bytes, 0 when the first byte holds the span
+};
+
+// Device pixels left..right of row y, left <= right, all on the screen.
+inline Span make_span(int16_t left, int16_t right, int16_t y) {
+    Span s{pixel_offset(left, y), 0, 0, 0};
+    const uint8_t b = static_cast<uint8_t>(left & 7);
+    const uint16_t n = static_cast<uint16_t>(right - left);
+    uint16_t c = n;
+    if (b != 0) {
+        if (n + b <= 7) {
+            // The whole span lies in one byte.
+            s.first = static_cast<uint8_t>(kLeftEdgeMask[b] & kRightEdgeMask[n + b]);
+            return s;
+        }
+        s.first = kLeftEdgeMask[b];
+        // Distance from the first pixel of the next byte to the right end.
+        c = static_cast<uint16_t>(right - ((left & ~7) + 8));
+    }
+    s.whole = static_cast<uint16_t>(c >> 3);
+    // Always covers at least one pixel.
+    s.last = kRightEdgeMask[c & 7];
+    return s;
+}
+
+// Writes one span, shifted down by `row_off` bytes, through Write.
+template <class Write>
+inline void write_span(const Span& s, uint16_t row_off) {
+    uint16_t off = static_cast<uint16_t>(s.off + row_off);
+    if (s.first != 0) {
+        Write::apply(off, s.first);
+        if (s.last == 0) return;
+        ++off;
+    }
+    for (uint16_t k = s.whole; k != 0; --k) Write::apply(off++, 0xFF);
+    Write::apply(off, s.last);
+}
+
+}  // namespace mcga
