@@ -30,13 +30,13 @@ static const EntryRoutine kRoutines[] = {
     nullptr,                          // 20 bus_line_rel
     nullptr,                          // 21 circle
     nullptr,                          // 22 circle_rel
-    nullptr,                          // 23 dashed_line
-    nullptr,                          // 24 dashed_line_rel
+    &entry_dashed_line,               // 23
+    &entry_dashed_line_rel,           // 24
     nullptr,                          // 25 dot_grid
     nullptr,                          // 26 dot_grid_offset
     nullptr,                          // 27 pixel_list
-    nullptr,                          // 28 line
-    nullptr,                          // 29 line_rel
+    &entry_line,                      // 28
+    &entry_line_rel,                  // 29
     &entry_move_to,                   // 30
     &entry_move_rel,                  // 31
     nullptr,                          // 32 draw_image
