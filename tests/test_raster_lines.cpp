@@ -98,7 +98,7 @@ TEST_F(DashedLineRaster, PatternCountsFromTheLeftOrTopEnd) {
 }
 
 TEST_F(DashedLineRaster, XorTogglesOnlyTheOnPixels) {
-    fill_rect(0, 0, 15, 0);
+    line(0, 0, 15, 0);
     write_mode(mcga::WriteMode::Xor);
     dashed(0, 0, 15, 0);
     EXPECT_EQ(picture(0, 0, 16, 1), "..##..##..##..##\n");
