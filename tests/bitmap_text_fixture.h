@@ -1,5 +1,6 @@
-// Shared by the bitmap text tests: a session with a clip window, host
-// strings, the frame buffer read back as '#'/'.' pictures, and the expected
+// Shared by the bitmap text tests: a session that runs every call on the
+// native build and the image, with a clip window, host strings, the frame
+// buffer read back as '#'/'.' pictures, and the expected
 // frame buffer of cells placed at device points (built from the font bytes,
 // whose own values test_bitmap_font.cpp checks).
 #pragma once
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "dual_session.h"
 #include "lib/host.h"
 #include "text/bitmap_font.h"
 
@@ -59,7 +61,7 @@ inline testing::AssertionResult same_screen(const std::vector<uint8_t>& got, con
 }
 
 struct TextFixture : ::testing::Test {
-    host::Session s;
+    test::DualSession s;
     void SetUp() override {
         s.install();
         clip(0, 0, 639, 479);
@@ -109,7 +111,9 @@ struct TextFixture : ::testing::Test {
         }
         return rows;
     }
-    void clear_screen() { std::fill_n(s.machine().memory() + 0xA0000, 38400, uint8_t{0}); }
+    void clear_screen() {
+        s.on_both([](pcmodel::Machine& m) { std::fill_n(m.memory() + 0xA0000, 38400, uint8_t{0}); });
+    }
     int ink() {
         int n = 0;
         for (uint8_t b : s.frame_buffer()) n += __builtin_popcount(b);
@@ -118,9 +122,11 @@ struct TextFixture : ::testing::Test {
     // Memory from the end of the frame buffer to the end of segment A000h,
     // where a row outside the screen would land.
     bool beyond_frame_buffer_clean() {
-        for (uint32_t a = 0xA0000 + 38400; a < 0xB0000; ++a)
-            if (s.machine().read8(a) != 0) return false;
-        return true;
+        bool clean = true;
+        s.on_both([&clean](pcmodel::Machine& m) {
+            for (uint32_t a = 0xA0000 + 38400; a < 0xB0000; ++a) clean = clean && m.read8(a) == 0;
+        });
+        return clean;
     }
 };
 
