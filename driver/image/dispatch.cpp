@@ -50,9 +50,9 @@ static const EntryRoutine kRoutines[] = {
     nullptr,                          // 40 stroke_text_rel
     nullptr,                          // 41 wide_line
     nullptr,                          // 42 wide_line_rel
-    nullptr,                          // 43 clear_rect
-    nullptr,                          // 44 fill_rect
-    nullptr,                          // 45 invert_rect
+    &entry_clear_rect,                // 43
+    &entry_fill_rect,                 // 44
+    &entry_invert_rect,               // 45
     &entry_set_xor_mode,              // 46
     &entry_set_or_mode,               // 47
     &entry_set_xor_mode,              // 48
