@@ -12,15 +12,16 @@
 #include <utility>
 #include <vector>
 
-#include "image/dispatch.h"
+#include "dual_session.h"
 #include "lib/host.h"
 #include "pcmodel/machine.h"
-#include "raster/write_mode.h"
+#include "state/driver_state.h"
 
 namespace drawtest {
 
-// The session type the drawing tests run on.
-using DrawSession = host::Session;
+// Every call runs on the native build and on the real-mode image, which
+// must end with the same results and memory.
+using DrawSession = test::DualSession;
 
 inline uint16_t w(int v) { return static_cast<uint16_t>(v); }
 
@@ -46,45 +47,20 @@ struct DrawFixture : ::testing::Test {
     void fill_rect(int x1, int y1, int x2, int y2) { s.call("fill_rect", {w(x1), w(y1), w(x2), w(y2)}); }
     void invert_rect(int x1, int y1, int x2, int y2) { s.call("invert_rect", {w(x1), w(y1), w(x2), w(y2)}); }
 
-    // The write mode through its entries once they exist, else directly.
-    void write_mode(mcga::WriteMode mode) {
-        const uint8_t entry = mode == mcga::WriteMode::Xor ? 46 : 47;
-        if (mcga::entry_available(entry)) {
-            s.call(entry, {});
-            return;
-        }
-        pcmodel::CurrentMachine current(s.machine());
-        mcga::set_write_mode(mode);
-    }
+    void write_mode(mcga::WriteMode mode) { s.call(mode == mcga::WriteMode::Xor ? "set_xor_mode" : "set_or_mode", {}); }
 
-    // Zoom divisor n. Through acquire_memory and set_zoom once they exist;
-    // until then the table is laid in the PC model's memory as set_zoom
-    // fills it (word i = i div n for n * c words) and the state set to match.
+    // Zoom divisor n, with a ZoomTable taken for divisors up to 200 first.
     void zoom(uint16_t n) {
-        if (mcga::entry_available(2) && mcga::entry_available(10)) {
-            if (s.machine().driver().state.zoom_table_segment == 0) {
-                const host::FarPtr seg = s.reserve(2), status = s.reserve(1, 0xEE);
-                std::vector<uint16_t> words;
-                host::push_far(words, seg);
-                words.push_back(200);
-                host::push_far(words, status);
-                s.call("acquire_memory", words);
-                ASSERT_EQ(s.machine().read8(pcmodel::linear(status)), 0);
-            }
-            s.call("set_zoom", {n});
-            return;
+        if (s.machine().driver().state.zoom_table_segment == 0) {
+            const host::FarPtr seg = s.reserve(2), status = s.reserve(1, 0xEE);
+            std::vector<uint16_t> words;
+            host::push_far(words, seg);
+            words.push_back(200);
+            host::push_far(words, status);
+            s.call("acquire_memory", words);
+            ASSERT_EQ(s.machine().read8(pcmodel::linear(status)), 0);
         }
-        mcga::DriverState& st = s.machine().driver().state;
-        const uint16_t table = 0x9000;
-        const uint16_t c = n * 640u <= 32767u ? 640 : static_cast<uint16_t>(32767 / n);
-        const uint16_t filled = static_cast<uint16_t>(n * c);
-        for (uint32_t i = 0; i < filled; ++i)
-            s.machine().write16(host::FarPtr{static_cast<uint16_t>(2 * i), table}, static_cast<uint16_t>(i / n));
-        st.zoom_table_segment = table;
-        st.zoom_table_words = 32768;
-        st.zoom_filled = filled;
-        st.zoom = n;
-        st.built_zoom = n;
+        s.call("set_zoom", {n});
     }
 
     int16_t cur_x() { return s.machine().driver().state.current_x; }
@@ -118,7 +94,9 @@ struct DrawFixture : ::testing::Test {
         return out;
     }
 
-    void clear_screen() { s.machine().write_bytes(host::FarPtr{0, 0xA000}, std::vector<uint8_t>(38400, 0)); }
+    void clear_screen() {
+        s.on_both([](pcmodel::Machine& m) { m.write_bytes(host::FarPtr{0, 0xA000}, std::vector<uint8_t>(38400, 0)); });
+    }
 };
 
 inline Pixels pixels(std::initializer_list<Pixel> l) { return Pixels(l); }
