@@ -115,14 +115,14 @@ TEST(CallList, RejectsStepsNoHostCouldRun) {
         try {
             host::encode_call_list(s);
             ADD_FAILURE() << c.what << ": encoded";
-        } catch (const std::invalid_argument& e) {
+        } catch (const host::RunError& e) {
             EXPECT_EQ(std::string(e.what()), c.message) << c.what;
         }
     }
     CallScript big;
     big.file = "big.calls";
     big.blobs = {std::vector<uint8_t>(0xFFF0, 1)};
-    EXPECT_THROW(host::encode_call_list(big), std::invalid_argument);
+    EXPECT_THROW(host::encode_call_list(big), host::RunError);
 }
 
 // What CALLHOST.COM would write for sample_script().
@@ -157,6 +157,22 @@ TEST(CallListResults, ReadsEachStepsRecord) {
     EXPECT_EQ(got.steps[5].out, (std::vector<uint8_t>{0, 0, 0xFE, 0x9B, 80, 0}));
     ASSERT_EQ(got.frame_buffer.size(), 38400u);
     EXPECT_EQ(got.frame_buffer.front(), 0xFF);
+}
+
+TEST(CallListResults, GiveTheScriptRunnersLines) {
+    const host::CallListResults results = host::decode_results(sample_script(), sample_results().b);
+    const host::RunOutcome got = host::run_outcome(sample_script(), results);
+    EXPECT_EQ(got.lines, (std::vector<std::string>{
+                             "get_colour al=15",
+                             "enter_graphics ax=0 buffer_segment=39934 status=0",
+                             "install ax=1106 interface_version=13 entry_table_offset=115 entry_table_segment=8192 "
+                             "host_magic=42331 info_word=2 printed=\"hi\\\"\"",
+                             "capture_rows descriptor_offset=0 descriptor_segment=39934 descriptor_bytes_per_row=80",
+                         }));
+    ASSERT_EQ(got.snapshots.size(), 1u);
+    EXPECT_EQ(got.snapshots[0].path, "a.png");
+    EXPECT_EQ(got.snapshots[0].frame_buffer, results.steps[4].frame_buffer);
+    EXPECT_EQ(got.frame_buffer, results.frame_buffer);
 }
 
 TEST(CallListResults, ReportsTheHostProgramsFailureAndCutFiles) {

@@ -14,14 +14,6 @@ constexpr uint16_t kOutAreaBytes = 16;
 constexpr uint16_t kRequestBytes = 10;
 constexpr uint16_t kRequestFill = 0xEE;
 
-uint16_t out_bytes(mcga::ParamKind kind) {
-    switch (kind) {
-        case mcga::ParamKind::OutByte: return 1;
-        case mcga::ParamKind::OutWord: return 2;
-        case mcga::ParamKind::OutCapture: return 6;
-        default: return 0;
-    }
-}
 uint16_t aligned(uint32_t n) { return static_cast<uint16_t>((n + 1) & ~1u); }
 
 void put16(std::vector<uint8_t>& b, uint16_t v) {
@@ -29,15 +21,13 @@ void put16(std::vector<uint8_t>& b, uint16_t v) {
     b.push_back(static_cast<uint8_t>(v >> 8));
 }
 
-std::string where(const CallScript& script, int line) { return script.file + ":" + std::to_string(line) + ": "; }
-
 // The host data segment as a Session fills it: each piece word-aligned after the last.
 class HostData {
 public:
     HostData(const CallScript& script) : script_(script) {}
     uint16_t reserve(uint32_t n, uint8_t fill, int line) {
         if (bytes_.size() + n > callhost::kMaxDataBytes)
-            throw std::invalid_argument(where(script_, line) + "host data does not fit in its segment");
+            throw RunError(script_.file, line, "host data does not fit in its segment");
         const uint16_t at = static_cast<uint16_t>(bytes_.size());
         bytes_.resize(bytes_.size() + n, fill);
         bytes_.resize(aligned(bytes_.size()), 0);
@@ -89,7 +79,7 @@ std::vector<uint8_t> encode_call_list(const CallScript& script, const CallListLa
                 break;
             case ScriptStep::Op::Call: {
                 if (step.entry >= mcga::kEntryCount)
-                    throw std::invalid_argument(where(script, step.line) + "no entry " + std::to_string(step.entry));
+                    throw RunError(script.file, step.line, "no entry " + std::to_string(step.entry));
                 const mcga::EntrySpec& entry = mcga::kEntryTable[step.entry];
                 std::vector<uint16_t> words;
                 uint16_t segment_mask = 0;
@@ -105,15 +95,15 @@ std::vector<uint8_t> encode_call_list(const CallScript& script, const CallListLa
                         case ScriptArg::Kind::Data: far(blob_at.at(arg.blob)); break;
                         case ScriptArg::Kind::Out:
                             far(static_cast<uint16_t>(out_area + out_used));
-                            out_used = static_cast<uint16_t>(out_used + aligned(out_bytes(arg.param)));
+                            out_used = static_cast<uint16_t>(out_used + aligned(out_param_bytes(arg.param)));
                             break;
                     }
                 }
                 if (words.size() != entry.words || words.size() > callhost::kMaxCallWords)
-                    throw std::invalid_argument(where(script, step.line) + entry.name + " takes " +
-                                                std::to_string(entry.words) + " argument words");
+                    throw RunError(script.file, step.line,
+                                   std::string(entry.name) + " takes " + std::to_string(entry.words) + " argument words");
                 if (out_used > kOutAreaBytes)
-                    throw std::invalid_argument(where(script, step.line) + "out-parameters beyond their area");
+                    throw RunError(script.file, step.line, "out-parameters beyond their area");
                 steps.push_back(callhost::kStepCall);
                 steps.push_back(step.entry);
                 steps.push_back(static_cast<uint8_t>(words.size()));
@@ -213,7 +203,7 @@ CallListResults decode_results(const CallScript& script, const std::vector<uint8
                 size_t at = 0;
                 for (const ScriptArg& arg : step.args) {
                     if (arg.kind != ScriptArg::Kind::Out) continue;
-                    const uint16_t n = out_bytes(arg.param);
+                    const uint16_t n = out_param_bytes(arg.param);
                     if (at + n > area.size()) throw ResultsError("a call record holds fewer out-parameter bytes than the call has");
                     r.out.insert(r.out.end(), area.begin() + static_cast<std::ptrdiff_t>(at), area.begin() + static_cast<std::ptrdiff_t>(at + n));
                     at += aligned(n);
@@ -227,6 +217,24 @@ CallListResults decode_results(const CallScript& script, const std::vector<uint8
     out.frame_buffer = in.bytes(callhost::kFrameBufferBytes);
     in.tag(callhost::kRecordEnd, "end mark");
     return out;
+}
+
+RunOutcome run_outcome(const CallScript& script, const CallListResults& results) {
+    RunOutcome outcome;
+    for (size_t i = 0; i < script.steps.size(); ++i) {
+        const ScriptStep& step = script.steps[i];
+        const StepRecord& r = results.steps.at(i);
+        switch (step.op) {
+            case ScriptStep::Op::Install: outcome.lines.push_back(install_line(r.install)); break;
+            case ScriptStep::Op::Snapshot: outcome.snapshots.push_back(Snapshot{step.path, r.frame_buffer}); break;
+            case ScriptStep::Op::Call:
+                if (std::string line = call_line(mcga::kEntryTable[step.entry], r.result, r.out); !line.empty())
+                    outcome.lines.push_back(std::move(line));
+                break;
+        }
+    }
+    outcome.frame_buffer = results.frame_buffer;
+    return outcome;
 }
 
 }  // namespace host

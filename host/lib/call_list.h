@@ -15,6 +15,7 @@
 
 #include "lib/call_script.h"
 #include "lib/host.h"
+#include "lib/script_runner.h"
 
 namespace host {
 
@@ -27,9 +28,8 @@ struct CallListLayout {
 // image_load_paragraphs(), the host data at pcmodel::kHostDataSegment.
 CallListLayout model_layout();
 
-// Throws std::invalid_argument ("FILE:LINE: message") for a step that no
-// host could run: an unknown entry, a wrong number of argument words, host
-// data beyond its segment.
+// Throws RunError for a step that no host could run: an unknown entry, a
+// wrong number of argument words, host data beyond its segment.
 std::vector<uint8_t> encode_call_list(const CallScript& script, const CallListLayout& layout = model_layout());
 
 // What one step reported.
@@ -55,5 +55,8 @@ public:
 };
 
 CallListResults decode_results(const CallScript& script, const std::vector<uint8_t>& results);
+
+// The result lines, snapshots and final screen, as the script runner gives them.
+RunOutcome run_outcome(const CallScript& script, const CallListResults& results);
 
 }  // namespace host

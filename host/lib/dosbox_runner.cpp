@@ -16,13 +16,11 @@
 #include <sstream>
 #include <thread>
 
+#include "emu/emulator_engine.h"
 #include "lib/call_list_format.h"
 
 #ifndef MCGA_DOS_HOST_PROGRAM
 #define MCGA_DOS_HOST_PROGRAM "CALLHOST.COM"
-#endif
-#ifndef MCGA_DEFAULT_IMAGE
-#define MCGA_DEFAULT_IMAGE "MCGA640.DRV"
 #endif
 
 namespace host {
@@ -152,8 +150,7 @@ DosboxOptions default_dosbox_options() {
     if (std::string v = env("MCGA640_DOSBOX"); !v.empty()) o.dosbox = v;
     o.host_program = env("MCGA640_CALLHOST");
     if (o.host_program.empty()) o.host_program = MCGA_DOS_HOST_PROGRAM;
-    o.driver_image = env("MCGA640_DRV");
-    if (o.driver_image.empty()) o.driver_image = MCGA_DEFAULT_IMAGE;
+    o.driver_image = default_image_path();
     if (std::string v = env("MCGA640_DOSBOX_TIMEOUT"); !v.empty()) o.timeout = std::chrono::seconds(std::atoi(v.c_str()));
     o.keep_folder = env("MCGA640_KEEP_DOSBOX_FOLDER") == "1";
     return o;
@@ -169,7 +166,8 @@ std::vector<uint8_t> run_call_list_in_dosbox(const std::vector<uint8_t>& call_li
     Folder folder{pattern, options.keep_folder};
     const fs::path dir = folder.path;
     copy_in(options.host_program, dir / callhost::kHostProgramName, "the DOS host program");
-    copy_in(options.driver_image, dir / callhost::kDriverName, "the driver image");
+    // A missing image is left for the host program to find, as a host would.
+    if (fs::is_regular_file(options.driver_image)) copy_in(options.driver_image, dir / callhost::kDriverName, "the driver image");
     write_file(dir / callhost::kCallListName, call_list);
     const std::string conf = configuration(dir);
     write_file(dir / "dosbox.conf", std::vector<uint8_t>(conf.begin(), conf.end()));
@@ -238,13 +236,25 @@ std::vector<uint8_t> run_call_list_in_dosbox(const std::vector<uint8_t>& call_li
     return read_file(results);
 }
 
-CallListResults run_script_in_dosbox(const CallScript& script, const DosboxOptions& options) {
+CallListResults run_call_script_in_dosbox(const CallScript& script, const DosboxOptions& options) {
     const std::vector<uint8_t> results = run_call_list_in_dosbox(encode_call_list(script), options);
     try {
         return decode_results(script, results);
     } catch (const ResultsError& e) {
-        throw DosboxError(std::string("the DOS host program failed: ") + e.what());
+        throw DosboxError(std::string("the DOS host program failed: ") + e.what() + " (driver image " +
+                          options.driver_image + ")");
     }
 }
+
+RunOutcome run_script_in_dosbox(const CallScript& script, const DosboxOptions& options) {
+    return run_outcome(script, run_call_script_in_dosbox(script, options));
+}
+
+namespace {
+const bool registered = [] {
+    register_batch_runner("dosbox", [](const CallScript& script) { return run_script_in_dosbox(script); });
+    return true;
+}();
+}  // namespace
 
 }  // namespace host

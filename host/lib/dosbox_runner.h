@@ -33,9 +33,10 @@ struct DosboxOptions {
     std::function<void(pid_t)> started;
 };
 
-// $MCGA640_DOSBOX, $MCGA640_CALLHOST and $MCGA640_DRV when set, otherwise
-// dosbox from PATH and the files of this build; $MCGA640_DOSBOX_TIMEOUT in
-// seconds, $MCGA640_KEEP_DOSBOX_FOLDER=1 to keep the folders.
+// $MCGA640_DOSBOX and $MCGA640_CALLHOST when set, otherwise dosbox from
+// PATH and the host program of this build; the image the emulator engine
+// loads ($MCGA640_DRV or this build's); $MCGA640_DOSBOX_TIMEOUT in seconds;
+// $MCGA640_KEEP_DOSBOX_FOLDER=1 keeps the folders.
 DosboxOptions default_dosbox_options();
 
 // DOSBox missing, a hang, a failed load or anything the host program
@@ -49,6 +50,9 @@ public:
 std::vector<uint8_t> run_call_list_in_dosbox(const std::vector<uint8_t>& call_list, const DosboxOptions& options);
 
 // Encodes `script`, runs it and decodes what it reported.
-CallListResults run_script_in_dosbox(const CallScript& script, const DosboxOptions& options = default_dosbox_options());
+CallListResults run_call_script_in_dosbox(const CallScript& script, const DosboxOptions& options = default_dosbox_options());
+// The same as the script runner's outcome: the batch engine "dosbox" of
+// run_script, registered by this module.
+RunOutcome run_script_in_dosbox(const CallScript& script, const DosboxOptions& options = default_dosbox_options());
 
 }  // namespace host
