@@ -77,16 +77,29 @@ TEST(DosboxEngine, InstallAndMemoryBlocksAsInThePcModel) {
     EXPECT_NE(native.lines[5].find("status=0"), std::string::npos) << native.lines[5];
 }
 
-// Mode 11h set by the real video BIOS, text drawn in both write modes, a
-// second enter_graphics that keeps the screen, and leave_graphics at the
-// end: the final screen is the picture left behind, as in the PC model.
+// Mode 11h set by the real video BIOS, drawing in both write modes and
+// through the ZoomTable in DOS memory, a second enter_graphics that keeps
+// the screen, and leave_graphics at the end: the final screen is the
+// picture left behind, as in the PC model.
 TEST(DosboxEngine, GraphicsModeDrawingAndLeaving) {
     const host::RunOutcome native = expect_all_engines_agree(parse(
         "enter_graphics 4\n"
         "set_clip_window 0 0 639 479\n"
+        "fill_rect 10 10 200 100\n"
+        "invert_rect 50 50 300 150\n"
+        "clear_rect 60 60 80 80\n"
+        "line 0 479 639 0\n"
+        "dashed_line 0 0 639 479\n"
+        "set_zoom 3\n"
+        "line 0 0 1917 300\n"
+        "move_to 300 900\n"
+        "line_rel 600 -300\n"
+        "dashed_line_rel -300 450\n"
+        "set_zoom 1\n"
         "text \"OR: DOSBox\" 8 16\n"
         "set_xor_mode\n"
         "text \"XOR\" 8 16\n"
+        "fill_rect 0 200 639 210\n"
         "show_identification\n"
         "snapshot mid.png\n"
         "enter_graphics 4\n"
