@@ -175,13 +175,13 @@ std::vector<uint8_t> run_call_list_in_dosbox(const std::vector<uint8_t>& call_li
     const std::string where = options.keep_folder ? " (files in " + dir.string() + ")" : "";
 
     // Everything the child needs, made before fork.
-    const std::string conf_path = (dir / "dosbox.conf").string(), log_path = log.string();
+    const std::string conf_path = (dir / "dosbox.conf").string(), log_path = log.string(), dir_path = dir.string();
     std::vector<std::string> env_strings = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + dir.string(),
                                             "PATH=" + env("PATH")};
     std::vector<char*> envp;
     for (std::string& s : env_strings) envp.push_back(s.data());
     envp.push_back(nullptr);
-    std::vector<std::string> arg_strings = {dosbox, "-conf", conf_path, "-noconsole"};
+    std::vector<std::string> arg_strings = {dosbox, "-conf", conf_path};
     std::vector<char*> argv;
     for (std::string& s : arg_strings) argv.push_back(s.data());
     argv.push_back(nullptr);
@@ -193,7 +193,7 @@ std::vector<uint8_t> run_call_list_in_dosbox(const std::vector<uint8_t>& call_li
     if (child.pid == 0) {
         setpgid(0, 0);
         prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the run
-        if (getppid() != parent) _exit(126);
+        if (getppid() != parent || chdir(dir_path.c_str()) != 0) _exit(126);
         const int out = open(log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int in = open("/dev/null", O_RDONLY);
         if (out >= 0) {
