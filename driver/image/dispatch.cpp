@@ -42,12 +42,12 @@ static const EntryRoutine kRoutines[] = {
     nullptr,                          // 32 draw_image
     &entry_text_cstr,                 // 33
     &entry_text_cstr_rel,             // 34
-    nullptr,                          // 35 stroke_text_cstr
-    nullptr,                          // 36 stroke_text_cstr_rel
+    &entry_stroke_text_cstr,          // 35
+    &entry_stroke_text_cstr_rel,      // 36
     &entry_text,                      // 37
     &entry_text_rel,                  // 38
-    nullptr,                          // 39 stroke_text
-    nullptr,                          // 40 stroke_text_rel
+    &entry_stroke_text,               // 39
+    &entry_stroke_text_rel,           // 40
     nullptr,                          // 41 wide_line
     nullptr,                          // 42 wide_line_rel
     &entry_clear_rect,                // 43
