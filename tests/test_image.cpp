@@ -149,7 +149,11 @@ TEST(ImageConvention, CheckerSeesEachBreach) {
         std::vector<uint8_t> code;
         const char* reported;
     };
+    const uint16_t ds = static_cast<uint16_t>(pcmodel::kLoadSegment + mcga::kImageCodeParagraphs);
+    const uint8_t lo = static_cast<uint8_t>(ds), hi = static_cast<uint8_t>(ds >> 8);
     const Case cases[] = {
+        // mov ax,ds; mov ss,ax; mov sp,0x10; push ax: the driver's stack run past its base
+        {{0xB8, lo, hi, 0x8E, 0xD0, 0xBC, 0x10, 0x00, 0x50, 0xCB}, "stack overflows"},
         {{0x31, 0xF6, 0xCB}, "SI"},                // xor si,si; retf
         {{0x31, 0xFF, 0xCB}, "DI"},                // xor di,di; retf
         {{0x45, 0xCB}, "BP"},                      // inc bp; retf

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "image/entry_table.h"
+#include "image/image_size.h"
 
 #ifndef MCGA_DEFAULT_IMAGE
 #define MCGA_DEFAULT_IMAGE "MCGA640.DRV"
@@ -217,6 +218,11 @@ struct EmulatorEngine::State {
     }
     static void on_write(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t, void* user) {
         State& s = *static_cast<State*>(user);
+        if (s.reg16(UC_X86_REG_SS) == s.data_segment && s.reg16(UC_X86_REG_SP) < mcga::kImageStackBase) {
+            s.fault(s.what + ": the driver's stack overflows (SP " + hex4(s.reg16(UC_X86_REG_SP)) + ", stack from " +
+                    hex4(mcga::kImageStackBase) + ") at " + s.where());
+            return;
+        }
         if (!s.writable(static_cast<uint32_t>(address), static_cast<uint32_t>(size)))
             s.fault(s.what + ": stray write of " + std::to_string(size) + " byte(s) at linear " +
                     hex4(static_cast<uint32_t>(address)) + " from " + s.where());

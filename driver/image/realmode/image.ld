@@ -27,6 +27,7 @@ SECTIONS
         *(.bss .bss.*)
         *(COMMON)
         . = ALIGN(16);
+        __stack_base = .;
         *(.driver_stack)
         . = ALIGN(16);
         __stack_top = .;
