@@ -158,7 +158,10 @@ TEST(ScriptParser, DataLiteralsMustFitTheHostDataSegment) {
     small.max_data_bytes = 8;
     EXPECT_NO_THROW(parse("text \"abc\" 0 0\ntext \"abc\" 0 0", small));  // 4 + 4 bytes
     EXPECT_EQ(error_of("text \"abc\" 0 0\ntext \"abc\" 0 0\ntext \"\" 0 0", small),
-              "t.calls:3: data literals take more than 8 bytes of host memory");
+              "t.calls:3: data literals and request blocks take more than 8 bytes of host memory");
+    small.max_data_bytes = 24;  // two literals and one install line, not two
+    EXPECT_EQ(error_of("text \"abc\" 0 0\ninstall 1\ntext \"abc\" 0 0\ninstall 2", small),
+              "t.calls:4: data literals and request blocks take more than 24 bytes of host memory");
 }
 
 TEST(ScriptParser, MissingScriptFile) {

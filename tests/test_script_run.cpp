@@ -188,6 +188,16 @@ TEST(ScriptRun, SnapshotsKeepTheScreenOfTheirLine) {
     EXPECT_EQ(out.frame_buffer, b);
 }
 
+TEST(ScriptRun, TheMostHostDataTheParserAllowsFitsTheSegment) {
+    const size_t most = host::ParseOptions{}.max_data_bytes;
+    auto script = [](size_t literal_bytes) {
+        return "install 0xA55A\ndraw_image hex:" + std::string(2 * literal_bytes, '0') + " 1 1 0 0 1 1 0\n";
+    };
+    const RunOutcome out = host::run_script(parse(script(most - 10), all_entries()));  // 10: the install line
+    EXPECT_EQ(out.lines.size(), 1u);
+    EXPECT_THROW(parse(script(most - 9), all_entries()), host::ScriptError);
+}
+
 TEST(ScriptRun, EnginesByName) {
     EXPECT_TRUE(host::is_run_engine("native"));
     EXPECT_FALSE(host::is_run_engine("no-such-engine"));

@@ -33,6 +33,8 @@ ScriptError::ScriptError(std::string file, int line, std::string message)
 
 namespace {
 
+constexpr size_t kRequestBlockBytes = 10;
+
 // A fault on the line being parsed; parse_script adds file and line.
 struct LineFault {
     std::string message;
@@ -300,7 +302,15 @@ CallScript parse_script(std::string_view text, const std::string& file, const st
     const auto available = options.available ? options.available : [](uint8_t e) { return mcga::entry_available(e); };
     CallScript script;
     script.file = file;
+    // Host data grows through the script: each literal once, each install
+    // line's RequestBlock; word-aligned as the runner places them.
     size_t data_bytes = 0;
+    auto charge = [&](size_t bytes) {
+        data_bytes += bytes + (bytes & 1);
+        if (data_bytes > options.max_data_bytes)
+            fault("data literals and request blocks take more than " + std::to_string(options.max_data_bytes) +
+                  " bytes of host memory");
+    };
     int line_no = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -320,6 +330,7 @@ CallScript parse_script(std::string_view text, const std::string& file, const st
                 if (tokens.size() != 2 || tokens[1].quoted) fault("install takes one argument, the host magic");
                 step.op = ScriptStep::Op::Install;
                 step.magic = number_or_fault(tokens[1].text, "host magic");
+                charge(kRequestBlockBytes);
             } else if (name == "snapshot") {
                 if (tokens.size() != 2) fault("snapshot takes one argument, the PNG file to write");
                 step.op = ScriptStep::Op::Snapshot;
@@ -349,10 +360,7 @@ CallScript parse_script(std::string_view text, const std::string& file, const st
                     } else {
                         std::vector<uint8_t> blob =
                             data_literal(tokens[t], param.kind, base_dir, std::string(param.name) + " (" + kind_word(param.kind) + ")");
-                        data_bytes += blob.size() + (blob.size() & 1);
-                        if (data_bytes > options.max_data_bytes)
-                            fault("data literals take more than " + std::to_string(options.max_data_bytes) +
-                                  " bytes of host memory");
+                        charge(blob.size());
                         arg.kind = ScriptArg::Kind::Data;
                         arg.blob = script.blobs.size();
                         script.blobs.push_back(std::move(blob));

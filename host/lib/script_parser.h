@@ -44,9 +44,10 @@ private:
 struct ParseOptions {
     // Which entries a script may call; by default the ones the driver has.
     std::function<bool(uint8_t entry)> available;
-    // Data literals of one script together must fit in the host's data
-    // segment beside the request blocks and out-parameters.
-    size_t max_data_bytes = 0xF000;
+    // The data literals and the RequestBlocks of `install` lines of one
+    // script must fit in the host's 64 KiB data segment beside the first
+    // RequestBlock (10 bytes) and the out-parameter area (16 bytes).
+    size_t max_data_bytes = 0x10000 - 10 - 16;
 };
 
 // `file` names the script in messages; `pbm:` paths are relative to `base_dir`.
