@@ -48,7 +48,8 @@ inline std::vector<Pt> walk(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
 }
 
 struct Model {
-    std::vector<uint8_t> px = std::vector<uint8_t>(640 * 480, 0);
+    // The screen in the frame buffer's layout, so it compares as a whole.
+    std::vector<uint8_t> fb = std::vector<uint8_t>(38400, 0);
     bool xor_mode = false;
     int64_t xmin = 0, ymin = 0, xmax = 0, ymax = 0, ox = 0, oy = 0;
     int64_t cx = 0, cy = 0;
@@ -56,14 +57,16 @@ struct Model {
     int64_t zoom_filled = 0;  // words of the table filled for `zoom`
 
     static int16_t w16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF)); }
+    bool lit(int x, int y) const { return (fb[y * 80 + x / 8] >> (7 - x % 8)) & 1; }
     static bool on(int64_t x, int64_t y) { return x >= 0 && x < 640 && y >= 0 && y < 480; }
 
     void set(int64_t x, int64_t y, int op) {  // op: 0 write mode, 1 clear, 2 toggle
         if (!on(x, y)) return;
-        uint8_t& p = px[static_cast<size_t>(y * 640 + x)];
-        if (op == 1) p = 0;
-        else if (op == 2 || xor_mode) p ^= 1;
-        else p = 1;
+        uint8_t& b = fb[static_cast<size_t>(y * 80 + x / 8)];
+        const uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
+        if (op == 1) b = static_cast<uint8_t>(b & ~bit);
+        else if (op == 2 || xor_mode) b ^= bit;
+        else b |= bit;
     }
 
     int64_t scale(int64_t u) const {  // u: 0..65535

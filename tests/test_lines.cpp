@@ -13,7 +13,7 @@ Pixels model_pixels(const refmodel::Model& m) {
     Pixels p;
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x)
-            if (m.px[y * 640 + x]) p.insert({x, y});
+            if (m.lit(x, y)) p.insert({x, y});
     return p;
 }
 
