@@ -67,6 +67,18 @@ TEST(ScriptDraw, BlocksInBothWriteModes) {
     EXPECT_EQ(session.machine().driver().state.current_y, 305);
 }
 
+TEST(ScriptDraw, LinesAndRectangles) {
+    const host::RunOutcome out = host::run_script(host::parse_script_file(kData + "lines_rects.calls"));
+    Screen want;
+    want.fill(10, 20, 30, 20).fill(40, 5, 40, 15);
+    for (int i = 0; i <= 5; ++i) want.fill(50 + i, i, 50 + i, i);
+    want.fill(100, 100, 117, 100).fill(100, 101, 103, 103).fill(111, 101, 115, 101).fill(104, 103, 115, 103);
+    want.fill(111, 102, 115, 102).fill(116, 101, 117, 101).fill(118, 102, 120, 104).fill(116, 104, 117, 104);
+    want.fill(200, 200, 205, 200).fill(205, 200, 205, 203);
+    want.fill(290, 10, 300, 10);
+    EXPECT_TRUE(same_screen(out.frame_buffer, want.fb));
+}
+
 }  // namespace
 
 namespace {
@@ -74,7 +86,7 @@ namespace {
 // The same scripts on every engine that runs calls one at a time: the same
 // lines and the same screens as the native build.
 TEST(ScriptDraw, EveryEngineDrawsTheSameScreens) {
-    const std::vector<std::string> scripts = {kData + "blocks.calls", std::string(MCGA_SOURCE_DIR) + "/examples/demo.calls"};
+    const std::vector<std::string> scripts = {kData + "blocks.calls", kData + "lines_rects.calls", std::string(MCGA_SOURCE_DIR) + "/examples/demo.calls"};
     for (const std::string& path : scripts) {
         const host::CallScript script = host::parse_script_file(path);
         const host::RunOutcome native = host::run_script(script, "native");
