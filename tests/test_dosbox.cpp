@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -111,27 +112,36 @@ TEST(DosboxEngine, GraphicsModeDrawingAndLeaving) {
     EXPECT_GT(set_bits(native.frame_buffer), set_bits(native.snapshots[0].frame_buffer));
 }
 
-// The command itself: the demo gives the same lines and PNG under DOSBox as natively.
-TEST(DosboxEngine, DemoThroughTheCommandMatchesNative) {
-    const fs::path dir = fs::temp_directory_path() / ("mcga640-dosbox-demo-" + std::to_string(getpid()));
+// The command itself: every example script, the demo among them, gives the
+// same lines and PNG under DOSBox as natively.
+TEST(DosboxEngine, ExamplesThroughTheCommandMatchNative) {
+    const fs::path dir = fs::temp_directory_path() / ("mcga640-dosbox-examples-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    auto run = [&](const std::string& engine) {
-        const fs::path png = dir / (engine + ".png"), out = dir / (engine + ".out");
-        const std::string cmd = "'" MCGA640_CLI "' run '" MCGA_SOURCE_DIR "/examples/demo.calls' --engine " + engine +
-                                " --png '" + png.string() + "' >'" + out.string() + "' 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << engine;
-        auto slurp = [](const fs::path& p) {
-            std::ifstream in(p, std::ios::binary);
-            return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        };
-        return std::make_pair(slurp(out), slurp(png));
+    std::vector<fs::path> scripts;
+    for (const auto& e : fs::directory_iterator(fs::path(MCGA_SOURCE_DIR) / "examples"))
+        if (e.path().extension() == ".calls") scripts.push_back(e.path());
+    std::sort(scripts.begin(), scripts.end());
+    ASSERT_FALSE(scripts.empty());
+    EXPECT_NE(std::find(scripts.begin(), scripts.end(), fs::path(MCGA_SOURCE_DIR) / "examples" / "demo.calls"), scripts.end());
+    auto slurp = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
-    const auto native = run("native");
-    const auto dosbox = run("dosbox");
+    for (const fs::path& script : scripts) {
+        auto run = [&](const std::string& engine) {
+            const fs::path png = dir / (engine + ".png"), out = dir / (engine + ".out");
+            const std::string cmd = "'" MCGA640_CLI "' run '" + script.string() + "' --engine " + engine + " --png '" +
+                                    png.string() + "' >'" + out.string() + "' 2>&1";
+            EXPECT_EQ(std::system(cmd.c_str()), 0) << script << " " << engine << ": " << slurp(out);
+            return std::make_pair(slurp(out), slurp(png));
+        };
+        const auto native = run("native");
+        const auto dosbox = run("dosbox");
+        EXPECT_EQ(dosbox.first, native.first) << script;
+        EXPECT_FALSE(native.second.empty()) << script;
+        EXPECT_TRUE(dosbox.second == native.second) << script << ": PNGs differ";
+    }
     fs::remove_all(dir);
-    EXPECT_EQ(dosbox.first, native.first);
-    EXPECT_FALSE(native.second.empty());
-    EXPECT_TRUE(dosbox.second == native.second) << "PNGs differ";
 }
 
 std::vector<uint8_t> read(const fs::path& p) {
