@@ -1,7 +1,8 @@
-// Stroke text: every case runs on one session and is compared, whole frame
-// buffer, with a second session in which the expected strokes are drawn
-// one by one through the line entry (or the expected bitmap text through
-// the text entry), with the same clip window, origin and divisor.
+// Stroke text: every case runs on the native build and the real-mode image
+// alike and is compared, whole frame buffer, with a third session in which
+// the expected strokes are drawn one by one through the line entry (or the
+// expected bitmap text through the text entry), with the same clip window,
+// origin and divisor. The current position is read from the native driver.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "dual_session.h"
 #include "lib/host.h"
 #include "stroke_program.h"
 #include "text/stroke_font.h"
@@ -16,13 +18,15 @@
 namespace {
 
 using namespace stroke_program;
-using TestSession = host::Session;
+using TestSession = test::DualSession;  // the stroke text, on both builds
+using RefSession = host::Session;       // the expected drawing
 
 uint16_t w(int v) { return static_cast<uint16_t>(v); }
 
 const std::string kEscape("\0\xFF", 2);  // a zero length byte, then FFh
 
-void set_zoom(TestSession& s, uint16_t n) {
+template <class Session>
+void set_zoom(Session& s, uint16_t n) {
     const host::FarPtr seg = s.reserve(2), status = s.reserve(1, 0xEE);
     std::vector<uint16_t> a;
     host::push_far(a, seg);
@@ -35,7 +39,7 @@ void set_zoom(TestSession& s, uint16_t n) {
 
 // The operations from (x, y) at `unit` world units a font unit, each
 // pen-down one a line entry call; returns the end point.
-std::pair<int, int> draw_ops(TestSession& t, const std::vector<Op>& ops, int x, int y, int unit) {
+std::pair<int, int> draw_ops(RefSession& t, const std::vector<Op>& ops, int x, int y, int unit) {
     for (const Op& o : ops) {
         const int nx = x + o.dx * unit, ny = y + o.dy * unit;
         if (o.down) t.call("line", {w(x), w(y), w(nx), w(ny)});
@@ -45,14 +49,14 @@ std::pair<int, int> draw_ops(TestSession& t, const std::vector<Op>& ops, int x, 
 }
 
 struct StrokeText : ::testing::Test {
-    TestSession s;    // runs the stroke text
-    TestSession ref;  // draws what it should look like
+    TestSession s;   // runs the stroke text
+    RefSession ref;  // draws what it should look like
 
     void SetUp() override {
-        for (TestSession* t : {&s, &ref}) {
-            t->install();
-            t->call("set_clip_window", {0, 0, 639, 479});
-        }
+        s.install();
+        s.call("set_clip_window", {0, 0, 639, 479});
+        ref.install();
+        ref.call("set_clip_window", {0, 0, 639, 479});
     }
     void both(const std::string& entry, const std::vector<uint16_t>& a) {
         s.call(entry, a);
@@ -102,7 +106,8 @@ struct StrokeText : ::testing::Test {
         ref.call("text", words);
     }
 
-    static int ink(const TestSession& t) {
+    template <class Session>
+    static int ink(const Session& t) {
         int n = 0;
         for (uint8_t b : t.frame_buffer()) n += __builtin_popcount(b);
         return n;
@@ -133,7 +138,7 @@ struct StrokeText : ::testing::Test {
         clear(s);
         stroke_text("\x01", 100, 300, 2);
         const std::vector<uint8_t> got = s.frame_buffer();
-        TestSession probe;
+        RefSession probe;
         probe.install();
         probe.call("set_clip_window", {0, 0, 639, 479});
         draw_ops(probe, parse("D 12,0; D 0,-6; D -12,6"), 100, 300, 2);
@@ -141,8 +146,11 @@ struct StrokeText : ::testing::Test {
         clear(s);
         return symbol;
     }
-    static void clear(TestSession& t) {
+    static void clear(RefSession& t) {
         t.machine().write_bytes(host::FarPtr{0, 0xA000}, std::vector<uint8_t>(38400, 0));
+    }
+    static void clear(TestSession& t) {
+        t.on_both([](pcmodel::Machine& m) { m.write_bytes(host::FarPtr{0, 0xA000}, std::vector<uint8_t>(38400, 0)); });
     }
 };
 
