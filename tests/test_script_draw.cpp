@@ -86,7 +86,9 @@ namespace {
 // The same scripts on every engine that runs calls one at a time: the same
 // lines and the same screens as the native build.
 TEST(ScriptDraw, EveryEngineDrawsTheSameScreens) {
-    const std::vector<std::string> scripts = {kData + "blocks.calls", kData + "lines_rects.calls", std::string(MCGA_SOURCE_DIR) + "/examples/demo.calls"};
+    const std::vector<std::string> scripts = {kData + "blocks.calls", kData + "lines_rects.calls",
+                                              std::string(MCGA_SOURCE_DIR) + "/examples/demo.calls",
+                                              std::string(MCGA_SOURCE_DIR) + "/examples/queries.calls"};
     for (const std::string& path : scripts) {
         const host::CallScript script = host::parse_script_file(path);
         const host::RunOutcome native = host::run_script(script, "native");
