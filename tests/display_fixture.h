@@ -2,7 +2,9 @@
 // mode, memory and zoom tests share: out-parameters in host memory, the
 // driver's DOS blocks seen through the MCB chain, ZoomTable words read from
 // memory. Nothing here reads the driver's own data, so the same checks hold
-// for the native build and the image.
+// for the native build and the image: every call runs on both, and after
+// each the two machines must hold the same memory. Set-up that changes a
+// machine goes to both through on_both().
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,11 +12,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "dual_session.h"
 #include "lib/host.h"
 
 namespace display_test {
 
-using TestSession = host::Session;
+using TestSession = test::DualSession;
 using mcga::FarPtr;
 
 struct DisplayHost {
@@ -31,12 +34,17 @@ struct DisplayHost {
         max_y = s.reserve(2, 0xEE);
     }
 
+    // The native machine: what the tests read (the image's matches it).
     pcmodel::Machine& m() { return s.machine(); }
+    template <class F>
+    void on_both(F f) { s.on_both(f); }
 
     // The three-argument memory entries; returns the status byte.
     uint8_t memory_call(const char* entry, uint16_t max_zoom) {
-        m().write16(buffer_segment, 0xEEEE);
-        m().write8(pcmodel::linear(status), 0xEE);
+        on_both([&](pcmodel::Machine& x) {
+            x.write16(buffer_segment, 0xEEEE);
+            x.write8(pcmodel::linear(status), 0xEE);
+        });
         std::vector<uint16_t> w;
         host::push_far(w, buffer_segment);
         w.push_back(max_zoom);
@@ -64,12 +72,12 @@ struct DisplayHost {
             if (b.mcb >= pcmodel::kLoadSegment && b.owner == pcmodel::kHostPsp) out.push_back(b);
         return out;
     }
-    // The ZoomTable block: the taken block that is not the ScratchBuffer.
-    // Returns a block of size 0 at segment 0 when there is none.
+    // The ZoomTable block: the taken block that is not the ScratchBuffer
+    // (no table size is 0x400 paragraphs). Returns a block of size 0 at
+    // segment 0 when there is none. Reads the chain only, calls no entry.
     pcmodel::MemoryBlock zoom_table() {
-        const uint16_t sb = scratch().seg;
         for (const auto& b : taken_blocks())
-            if (b.mcb + 1 != sb) return b;
+            if (b.size != 0x400) return b;
         return pcmodel::MemoryBlock{0xFFFF, 0, 0, false};
     }
     uint16_t zoom_table_segment() { return static_cast<uint16_t>(zoom_table().mcb + 1); }
@@ -81,8 +89,10 @@ struct DisplayHost {
     uint16_t table_word(uint32_t i) { return word_at(zoom_table_segment(), i); }
     void poke_table_word(uint32_t i, uint16_t v) {
         const uint32_t a = (static_cast<uint32_t>(zoom_table_segment()) << 4) + 2 * i;
-        m().write8(a, static_cast<uint8_t>(v));
-        m().write8(a + 1, static_cast<uint8_t>(v >> 8));
+        on_both([&](pcmodel::Machine& x) {
+            x.write8(a, static_cast<uint8_t>(v));
+            x.write8(a + 1, static_cast<uint8_t>(v >> 8));
+        });
     }
 
     // The free block at the top of the arena (where the driver places its
@@ -92,7 +102,13 @@ struct DisplayHost {
         return chain.back();
     }
     // Makes every later DOS memory request fail with "arena trashed".
-    void trash_arena() { m().write8(pcmodel::linear(top_free().mcb, 0), 'X'); }
+    void trash_arena() {
+        const uint32_t a = pcmodel::linear(top_free().mcb, 0);
+        on_both([&](pcmodel::Machine& x) { x.write8(a, 'X'); });
+    }
+    void limit_free_memory(uint16_t paragraphs) {
+        on_both([&](pcmodel::Machine& x) { x.limit_free_memory(paragraphs); });
+    }
 };
 
 struct Fixture : ::testing::Test, DisplayHost {};

@@ -36,8 +36,9 @@ TEST_F(DisplayMemory, ZoomTableSizeAndContentsByMaxZoom) {
             const MemoryBlock zt = zoom_table();
             EXPECT_EQ(zt.size, c.paragraphs);
             // Word i holds i over the whole block, past 64 KiB included.
+            const uint16_t seg = zoom_table_segment();
             uint32_t wrong = 0;
-            for (uint32_t i = 0; i < 8u * c.paragraphs; ++i) wrong += table_word(i) != static_cast<uint16_t>(i);
+            for (uint32_t i = 0; i < 8u * c.paragraphs; ++i) wrong += word_at(seg, i) != static_cast<uint16_t>(i);
             EXPECT_EQ(wrong, 0u);
         }
         for (const MemoryBlock& b : taken)
@@ -140,7 +141,7 @@ TEST(DisplayMemoryShortage, AcquireReportsTheFailingStep) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DisplayHost f;
-        if (c.limit >= 0) f.m().limit_free_memory(static_cast<uint16_t>(c.limit));
+        if (c.limit >= 0) f.limit_free_memory(static_cast<uint16_t>(c.limit));
         else f.trash_arena();
         f.s.call("set_xor_mode", {});
         EXPECT_EQ(f.acquire(c.max_zoom), c.status);
@@ -178,7 +179,7 @@ TEST(DisplayMemoryShortage, EnterGraphicsKeepsTheFirstFailure) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DisplayHost f;
-        if (c.limit >= 0) f.m().limit_free_memory(static_cast<uint16_t>(c.limit));
+        if (c.limit >= 0) f.limit_free_memory(static_cast<uint16_t>(c.limit));
         if (c.first_enter) {
             ASSERT_EQ(f.enter(1), 0);
             if (!c.buffer) f.release();

@@ -13,14 +13,14 @@ using pcmodel::VideoEvent;
 using DisplayMode = Fixture;
 
 TEST_F(DisplayMode, EnterTwiceClearsOnceAndResetsZoomAndMode) {
-    m().set_video_state(0x03, 1);
+    on_both([](pcmodel::Machine& x) { x.set_video_state(0x03, 1); });
     ASSERT_EQ(enter(8), 0);
     EXPECT_EQ(m().video_mode(), 0x11);
     EXPECT_EQ(m().video_log(), (std::vector<VideoEvent>{{VideoEvent::SetMode, 0x11, 0, 0}}));
     const uint16_t sb = scratch().seg;
 
     // Something on the screen, a divisor and XOR mode.
-    m().write8(0xA0000 + 80 * 100 + 10, 0x5A);
+    on_both([](pcmodel::Machine& x) { x.write8(0xA0000 + 80 * 100 + 10, 0x5A); });
     set_zoom(4);
     s.call("set_xor_mode", {});
     ASSERT_EQ(zoom(), 4);
@@ -97,10 +97,10 @@ TEST(DisplayWriteMode, SwitchedByTheModeEntriesAndResetByEnterAndAcquire) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DisplayHost f;
-        if (c.limit >= 0) f.m().limit_free_memory(static_cast<uint16_t>(c.limit));
+        if (c.limit >= 0) f.limit_free_memory(static_cast<uint16_t>(c.limit));
         f.s.call("set_xor_mode", {});
         ASSERT_EQ(f.m().driver().state.write_mode, WriteMode::Xor);
-        f.m().set_interrupts(false);
+        f.on_both([](pcmodel::Machine& x) { x.set_interrupts(false); });
         c.call(f);
         const mcga::DriverState& st = f.m().driver().state;
         EXPECT_EQ(st.write_mode, c.after);

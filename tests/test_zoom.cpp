@@ -18,9 +18,10 @@ using Zoom = Fixture;
 // and the acquisition's i beyond (older contents are kept there).
 uint32_t wrong_words(DisplayHost& f, uint16_t n, uint32_t filled) {
     const uint32_t words = 8u * f.zoom_table().size;
+    const uint16_t seg = f.zoom_table_segment();
     uint32_t wrong = 0;
     for (uint32_t i = 0; i < words; ++i)
-        wrong += f.table_word(i) != static_cast<uint16_t>(i < filled ? i / n : i);
+        wrong += f.word_at(seg, i) != static_cast<uint16_t>(i < filled ? i / n : i);
     return wrong;
 }
 
