@@ -296,17 +296,20 @@ void solid_line_raster(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     }
     // Off the screen: axis-parallel lines are clamped and keep their span or
     // run; others walk the part of the line on the screen.
-    if (y1 == y2 || x1 == x2) {
-        int16_t lo = y1 == y2 ? x1 : y1, hi = y1 == y2 ? x2 : y2;
-        if (lo > hi) { const int16_t t = lo; lo = hi; hi = t; }
-        const int16_t fixed = y1 == y2 ? y1 : x1;
-        const int16_t fixed_limit = y1 == y2 ? kScreenHeight : kScreenWidth;
-        const int16_t run_limit = y1 == y2 ? kScreenWidth - 1 : kScreenHeight - 1;
-        if (fixed < 0 || fixed >= fixed_limit || hi < 0 || lo > run_limit) return;
+    if (y1 == y2) {
+        int16_t lo = x1 < x2 ? x1 : x2, hi = x1 < x2 ? x2 : x1;
+        if (y1 < 0 || y1 >= kScreenHeight || hi < 0 || lo >= kScreenWidth) return;
         if (lo < 0) lo = 0;
-        if (hi > run_limit) hi = run_limit;
-        line_detail::solid_on_screen<Write>(y1 == y2 ? lo : fixed, y1 == y2 ? fixed : lo,
-                                            y1 == y2 ? hi : fixed, y1 == y2 ? fixed : hi);
+        if (hi >= kScreenWidth) hi = kScreenWidth - 1;
+        write_span<Write>(make_span(lo, hi, y1), 0);
+        return;
+    }
+    if (x1 == x2) {
+        int16_t lo = y1 < y2 ? y1 : y2, hi = y1 < y2 ? y2 : y1;
+        if (x1 < 0 || x1 >= kScreenWidth || hi < 0 || lo >= kScreenHeight) return;
+        if (lo < 0) lo = 0;
+        if (hi >= kScreenHeight) hi = kScreenHeight - 1;
+        line_detail::column<Write>(pixel_offset(x1, lo), kPixelMask[x1 & 7], static_cast<uint16_t>(hi - lo + 1));
         return;
     }
     line_detail::walk_cut_to_screen<Write, line_detail::SolidPen>(x1, y1, x2, y2);
