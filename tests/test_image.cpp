@@ -159,6 +159,7 @@ TEST(ImageConvention, CheckerSeesEachBreach) {
         {{0x45, 0xCB}, "BP"},                      // inc bp; retf
         {{0x16, 0x1F, 0xCB}, "DS"},                // push ss; pop ds; retf
         {{0xFD, 0xCB}, "direction flag"},          // std; retf
+        {{0xFA, 0xCB}, "interrupts"},              // cli; retf
         {{0xCA, 0x02, 0x00}, "SP"},                // retf 2, with no arguments
         {{0xC6, 0x06, 0x00, 0x00, 0x00, 0xCB}, "stray write"},  // mov byte [0],0: the host's memory
         {{0xCD, 0x16, 0xCB}, "int 0016h"},         // a service the driver does not use

@@ -1,5 +1,5 @@
 // Real-mode provider of the platform interface: far memory through GS (and
-// ES for block moves), the frame buffer through FS, DOS through int 21h and the
+// DS/ES inside block moves), the frame buffer through FS, DOS through int 21h and the
 // video BIOS through int 10h.
 //
 // The entry stubs load FS with the frame-buffer segment A000h before calling
@@ -43,16 +43,29 @@ inline void far_fill(FarPtr dst, uint8_t v, uint16_t count) {
                  : "a"(v), "r"(dst.seg)
                  : "memory");
 }
+// Block moves are one `rep movsb` each, forward a byte at a time (so an
+// overlapping copy behaves as the byte loop of the native provider). DS and
+// ES are switched inside the one asm statement and put back before it ends.
 inline void far_copy(FarPtr dst, FarPtr src, uint16_t count) {
-    for (uint16_t i = 0; i < count; ++i) poke8(far_add(dst, i), peek8(far_add(src, i)));
+    uint16_t si = src.off, di = dst.off, cx = count;
+    asm volatile("pushw %%ds\n\tpushw %%es\n\tmovw %w3, %%es\n\tmovw %w4, %%ds\n\trep movsb\n\tpopw %%es\n\tpopw %%ds"
+                 : "+S"(si), "+D"(di), "+c"(cx)
+                 : "r"(dst.seg), "r"(src.seg)
+                 : "memory");
 }
 inline void far_read(void* dst, FarPtr src, uint16_t count) {
-    uint8_t* d = static_cast<uint8_t*>(dst);
-    for (uint16_t i = 0; i < count; ++i) d[i] = peek8(far_add(src, i));
+    uint16_t si = src.off, di = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(dst)), cx = count;
+    asm volatile("pushw %%ds\n\tmovw %w3, %%ds\n\trep movsb\n\tpopw %%ds"
+                 : "+S"(si), "+D"(di), "+c"(cx)
+                 : "r"(src.seg)
+                 : "memory");
 }
 inline void far_write(FarPtr dst, const void* src, uint16_t count) {
-    const uint8_t* s = static_cast<const uint8_t*>(src);
-    for (uint16_t i = 0; i < count; ++i) poke8(far_add(dst, i), s[i]);
+    uint16_t si = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(src)), di = dst.off, cx = count;
+    asm volatile("pushw %%es\n\tmovw %w3, %%es\n\trep movsb\n\tpopw %%es"
+                 : "+S"(si), "+D"(di), "+c"(cx)
+                 : "r"(dst.seg)
+                 : "memory");
 }
 
 inline uint8_t fb_read(uint16_t off) {
@@ -72,10 +85,18 @@ inline void fb_fill(uint16_t off, uint8_t v, uint16_t count) {
                  : "memory");
 }
 inline void fb_to_far(FarPtr dst, uint16_t fb_off, uint16_t count) {
-    for (uint16_t i = 0; i < count; ++i) poke8(far_add(dst, i), fb_read(static_cast<uint16_t>(fb_off + i)));
+    uint16_t si = fb_off, di = dst.off, cx = count;
+    asm volatile("pushw %%ds\n\tpushw %%es\n\tmovw %w3, %%es\n\tpushw %%fs\n\tpopw %%ds\n\trep movsb\n\tpopw %%es\n\tpopw %%ds"
+                 : "+S"(si), "+D"(di), "+c"(cx)
+                 : "r"(dst.seg)
+                 : "memory");
 }
 inline void far_to_fb(uint16_t fb_off, FarPtr src, uint16_t count) {
-    for (uint16_t i = 0; i < count; ++i) fb_store(static_cast<uint16_t>(fb_off + i), peek8(far_add(src, i)));
+    uint16_t si = src.off, di = fb_off, cx = count;
+    asm volatile("pushw %%ds\n\tpushw %%es\n\tpushw %%fs\n\tpopw %%es\n\tmovw %w3, %%ds\n\trep movsb\n\tpopw %%es\n\tpopw %%ds"
+                 : "+S"(si), "+D"(di), "+c"(cx)
+                 : "r"(src.seg)
+                 : "memory");
 }
 
 inline void dos_print(FarPtr text) {

@@ -361,6 +361,7 @@ CallResult EmulatorEngine::far_call(FarPtr target, const std::vector<uint16_t>& 
         same("SS", s.reg16(UC_X86_REG_SS), kHostStackSegment);
         same("SP (argument words removed)", s.reg16(UC_X86_REG_SP), expected_sp);
         if (s.reg32(UC_X86_REG_EFLAGS) & kFlagDirection) problems << what << ": the direction flag is set on return\n";
+        if (!(s.reg32(UC_X86_REG_EFLAGS) & kFlagInterrupt)) problems << what << ": interrupts are left disabled\n";
     }
     if (!problems.str().empty()) throw ConventionError(problems.str());
     return CallResult{s.reg16(UC_X86_REG_AX), s.reg16(UC_X86_REG_DX)};
