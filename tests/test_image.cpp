@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <set>
 
 #include "dual_session.h"
@@ -13,6 +14,8 @@
 #include "image/entry_table.h"
 #include "image/image_size.h"
 #include "lib/host.h"
+#include "lib/script_parser.h"
+#include "lib/script_runner.h"
 
 namespace {
 
@@ -263,6 +266,26 @@ TEST(ImageConvention, ReservedEntryOnlyRemovesItsWords) {
     // The image's state shows in a relative move made afterwards.
     d.call("move_rel", {0, 0});
     d.expect_same_state();
+}
+
+// Each example script, run by the script runner on the image, gives the
+// native result lines, snapshots and final frame buffer.
+TEST(ImageScripts, ExamplesAsOnTheNativeBuild) {
+    int scripts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(MCGA_SOURCE_DIR) / "examples")) {
+        if (entry.path().extension() != ".calls") continue;
+        ++scripts;
+        SCOPED_TRACE(entry.path().filename().string());
+        const host::CallScript script = host::parse_script_file(entry.path().string());
+        const host::RunOutcome native = host::run_script(script, "native");
+        const host::RunOutcome image = host::run_script(script, "emulator");
+        EXPECT_EQ(image.lines, native.lines);
+        EXPECT_TRUE(image.frame_buffer == native.frame_buffer);
+        ASSERT_EQ(image.snapshots.size(), native.snapshots.size());
+        for (size_t i = 0; i < native.snapshots.size(); ++i)
+            EXPECT_TRUE(image.snapshots[i].frame_buffer == native.snapshots[i].frame_buffer) << "snapshot " << i;
+    }
+    EXPECT_GT(scripts, 0);
 }
 
 TEST(DualSessionFixture, SeesADifferenceInEitherMachine) {
