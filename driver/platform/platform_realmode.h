@@ -109,7 +109,7 @@ inline DosResult dos_alloc(uint16_t paragraphs) {
     uint16_t ax = 0x4800, bx = paragraphs;
     bool cf;
     asm volatile("int $0x21" : "+a"(ax), "+b"(bx), "=@ccc"(cf) : : "memory");
-    return DosResult{!cf, ax, bx};
+    return DosResult{!cf, ax, cf ? bx : uint16_t{0}};
 }
 inline DosResult dos_free(uint16_t segment) {
     uint16_t ax = 0x4900;
@@ -127,7 +127,7 @@ inline DosResult dos_resize(uint16_t segment, uint16_t paragraphs) {
                  : "+a"(ax), "+b"(bx), "=@ccc"(cf)
                  : "r"(segment)
                  : "memory");
-    return DosResult{!cf, ax, bx};
+    return DosResult{!cf, ax, cf ? bx : uint16_t{0}};
 }
 
 // Some video BIOSes do not keep BP, SI and DI across a mode set.

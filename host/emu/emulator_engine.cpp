@@ -137,8 +137,7 @@ struct EmulatorEngine::State {
 
     void dos(uint8_t function) {
         pcmodel::Machine& m = machine;
-        const uint16_t ax = reg16(UC_X86_REG_AX), bx = reg16(UC_X86_REG_BX), es = reg16(UC_X86_REG_ES);
-        (void)ax;
+        const uint16_t bx = reg16(UC_X86_REG_BX), es = reg16(UC_X86_REG_ES);
         switch (function) {
         case 0x09:
             m.dos_print(FarPtr{reg16(UC_X86_REG_DX), reg16(UC_X86_REG_DS)});
