@@ -5,7 +5,8 @@
 // expectations, that both give the same result (as far as the entry's
 // result kind defines one) and that both machines then hold the same
 // memory: frame buffer, host memory, the driver's DOS blocks and the MCB
-// chain, and the same printed text, DOS calls and video BIOS calls. The
+// chain, and the same printed text, DOS calls, video BIOS calls and
+// interrupt flag. The
 // first call after which the machines differ is reported with what
 // differs; expect_same_state() checks the same at any point.
 //
@@ -55,7 +56,8 @@ public:
     bool pixel(int x, int y) const;
 
     // Both machines as they are now: equal memory (but for each engine's
-    // own areas), MCB chain, printed text, DOS and video BIOS calls.
+    // own areas), MCB chain, printed text, DOS and video BIOS calls,
+    // interrupt flag.
     void expect_same_state();
     // What differs between the two machines; empty when nothing does.
     std::string differences();

@@ -335,10 +335,14 @@ CallResult EmulatorEngine::far_call(FarPtr target, const std::vector<uint16_t>& 
     s.set(UC_X86_REG_EBX, 0xB1B1);
     s.set(UC_X86_REG_ECX, 0xC1C1);
     s.set(UC_X86_REG_EDX, 0xD2D2);
-    s.set(UC_X86_REG_EFLAGS, 0x0002 | kFlagInterrupt);  // DF clear on entry
+    // DF clear on entry; IF as the PC model has it.
+    const bool interrupts_before = m.interrupts_enabled();
+    s.set(UC_X86_REG_EFLAGS, 0x0002 | (interrupts_before ? kFlagInterrupt : 0));
 
     const uc_err err = uc_emu_start(s.uc, target.off, pcmodel::linear(kReturnAddress), kCallTimeoutMicros, 0);
     s.out_ranges.clear();
+    const bool interrupts_after = (s.reg32(UC_X86_REG_EFLAGS) & kFlagInterrupt) != 0;
+    m.set_interrupts(interrupts_after);
 
     std::ostringstream problems;
     for (const std::string& f : s.faults) problems << f << "\n";
@@ -360,7 +364,7 @@ CallResult EmulatorEngine::far_call(FarPtr target, const std::vector<uint16_t>& 
         same("SS", s.reg16(UC_X86_REG_SS), kHostStackSegment);
         same("SP (argument words removed)", s.reg16(UC_X86_REG_SP), expected_sp);
         if (s.reg32(UC_X86_REG_EFLAGS) & kFlagDirection) problems << what << ": the direction flag is set on return\n";
-        if (!(s.reg32(UC_X86_REG_EFLAGS) & kFlagInterrupt)) problems << what << ": interrupts are left disabled\n";
+        if (interrupts_before && !interrupts_after) problems << what << ": interrupts are left disabled\n";
     }
     if (!problems.str().empty()) throw ConventionError(problems.str());
     return CallResult{s.reg16(UC_X86_REG_AX), s.reg16(UC_X86_REG_DX)};

@@ -6,8 +6,8 @@
 // int 21h and int 10h are serviced by the same Machine methods the native
 // platform provider calls. Every install and entry call is a far call with
 // the real convention on a host stack, checked on return: SI, DI, BP, DS,
-// SS and SP as before the arguments were pushed, DF clear, interrupts
-// enabled as the host had them. A write guard
+// SS and SP as before the arguments were pushed, DF clear, interrupts not
+// left disabled (IF follows the PC model's interrupt flag). A write guard
 // stops the call at the first write outside the frame buffer, the driver's
 // DOS blocks, its data part (stack included), the host stack below the
 // call's return address and the out-parameters the host declared. Any
