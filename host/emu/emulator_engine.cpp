@@ -94,6 +94,9 @@ struct EmulatorEngine::State {
     MzHeader header{};
     uc_engine* uc = nullptr;
     uc_hook hooks[3] = {};
+    uc_hook counter = 0;
+    bool counting = false;
+    uint64_t instructions = 0;
     uint16_t data_segment = 0;
     uint32_t data_bytes = 0;
     std::vector<std::pair<uint16_t, uint16_t>> blocks;  // taken by the driver through 48h
@@ -217,15 +220,22 @@ struct EmulatorEngine::State {
     }
     static void on_write(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t, void* user) {
         State& s = *static_cast<State*>(user);
-        if (s.reg16(UC_X86_REG_SS) == s.data_segment && s.reg16(UC_X86_REG_SP) < mcga::kImageStackBase) {
+        const uint32_t lin = static_cast<uint32_t>(address), n = static_cast<uint32_t>(size);
+        if (lin >= 0xA0000 && lin + n <= 0xA0000 + mcga::kFrameBufferBytes) return;  // the common case
+        // A push below the stack's base lands in the data part: look at SP
+        // only for writes there.
+        const uint32_t data = pcmodel::linear(s.data_segment, 0);
+        if (lin >= data && lin < data + s.data_bytes && s.reg16(UC_X86_REG_SS) == s.data_segment &&
+            s.reg16(UC_X86_REG_SP) < mcga::kImageStackBase) {
             s.fault(s.what + ": the driver's stack overflows (SP " + hex4(s.reg16(UC_X86_REG_SP)) + ", stack from " +
                     hex4(mcga::kImageStackBase) + ") at " + s.where());
             return;
         }
-        if (!s.writable(static_cast<uint32_t>(address), static_cast<uint32_t>(size)))
-            s.fault(s.what + ": stray write of " + std::to_string(size) + " byte(s) at linear " +
-                    hex4(static_cast<uint32_t>(address)) + " from " + s.where());
+        if (!s.writable(lin, n))
+            s.fault(s.what + ": stray write of " + std::to_string(size) + " byte(s) at linear " + hex4(lin) + " from " +
+                    s.where());
     }
+    static void on_code(uc_engine*, uint64_t, uint32_t, void* user) { ++static_cast<State*>(user)->instructions; }
     static bool on_invalid(uc_engine*, uc_mem_type type, uint64_t address, int, int64_t, void* user) {
         State& s = *static_cast<State*>(user);
         s.faults.push_back(s.what + ": invalid memory access (type " + std::to_string(type) + ") at linear " +
@@ -284,6 +294,20 @@ uint16_t EmulatorEngine::data_segment() const { return s_->data_segment; }
 uint32_t EmulatorEngine::data_bytes() const { return s_->data_bytes; }
 std::vector<std::pair<uint16_t, uint16_t>> EmulatorEngine::driver_blocks() const { return s_->blocks; }
 
+void EmulatorEngine::count_instructions(bool on) {
+    State& s = *s_;
+    if (on == s.counting) return;
+    if (on) {
+        if (uc_hook_add(s.uc, &s.counter, UC_HOOK_CODE, reinterpret_cast<void*>(&State::on_code), &s, 1, 0) != UC_ERR_OK)
+            throw std::runtime_error("unicorn: cannot count instructions");
+    } else {
+        uc_hook_del(s.uc, s.counter);
+    }
+    s.counting = on;
+}
+
+uint64_t EmulatorEngine::last_instructions() const { return s_->instructions; }
+
 void EmulatorEngine::expect_writes(std::vector<HostRange> ranges) { s_->out_ranges = std::move(ranges); }
 
 uint16_t EmulatorEngine::install(FarPtr request) {
@@ -306,6 +330,7 @@ CallResult EmulatorEngine::far_call(FarPtr target, const std::vector<uint16_t>& 
     pcmodel::Machine& m = s.machine;
     s.what = what;
     s.faults.clear();
+    s.instructions = 0;
 
     // Push the arguments, first one first, then the far return address.
     uint16_t sp = kHostStackTop;

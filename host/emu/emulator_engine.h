@@ -72,6 +72,12 @@ public:
     const MzHeader& header() const;
     uint16_t data_segment() const;   // segment of the data part after relocation
     uint32_t data_bytes() const;     // bytes of the data part, stack included
+    // Counting the instructions of each call (off by default, it slows the
+    // emulation); a `rep` iteration counts as one. The count is the same on
+    // every run, a speed figure of the image that needs no clock.
+    void count_instructions(bool on);
+    uint64_t last_instructions() const;
+
     // Blocks the driver took from DOS and still holds: (segment, paragraphs).
     std::vector<std::pair<uint16_t, uint16_t>> driver_blocks() const;
 

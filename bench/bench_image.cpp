@@ -1,0 +1,60 @@
+// Speed of the real-mode image, as instructions the emulator executes per
+// entry call (a `rep` iteration counts as one): the same on every run, so
+// the counter "instructions" is the figure to compare; the times include
+// the emulator's own cost.
+//
+//   build/mcga640_bench --benchmark_filter=Image
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "emu/emulator_engine.h"
+#include "image/dispatch.h"
+#include "lib/host.h"
+
+namespace {
+
+struct ImageCall {
+    const char* label;
+    const char* entry;
+    std::vector<uint16_t> words;
+};
+
+const ImageCall kCalls[] = {
+    {"fill_rect full screen", "fill_rect", {0, 0, 639, 479}},
+    {"clear_rect full screen", "clear_rect", {0, 0, 639, 479}},
+    {"invert_rect full screen", "invert_rect", {0, 0, 639, 479}},
+    {"line across the screen", "line", {0, 0, 639, 479}},
+    {"horizontal line", "line", {0, 240, 639, 240}},
+    {"dashed line", "dashed_line", {0, 0, 639, 479}},
+    {"circle r 200", "circle", {320, 240, 200, 200, 0}},
+    {"filled circle r 200", "circle", {320, 240, 200, 200, 1}},
+    {"set_colour", "set_colour", {0}},
+};
+
+void ImageEntry(benchmark::State& state) {
+    const ImageCall& c = kCalls[state.range(0)];
+    state.SetLabel(c.label);
+    const mcga::EntrySpec* e = host::find_entry(c.entry);
+    if (!e || !mcga::entry_available(e->number)) {
+        state.SkipWithError("entry not built");
+        return;
+    }
+    auto engine = std::make_unique<host::EmulatorEngine>();
+    host::EmulatorEngine& emu = *engine;
+    host::Session s(std::move(engine));
+    s.install();
+    s.call("set_clip_window", {0, 0, 639, 479});
+    emu.count_instructions(true);
+    uint64_t instructions = 0;
+    for (auto _ : state) {
+        s.call(e->number, c.words);
+        instructions = emu.last_instructions();
+    }
+    state.counters["instructions"] = static_cast<double>(instructions);
+}
+BENCHMARK(ImageEntry)->DenseRange(0, static_cast<int>(std::size(kCalls)) - 1);
+
+}  // namespace
