@@ -67,11 +67,13 @@ enter_driver:
     movw %ss, host_ss
     movw %ds, %ax
     movw %ax, %ss               # the next instruction runs before any interrupt
-    movl $__stack_top, %esp
+    movl $__stack_top - 8, %esp # two argument slots below: 16-byte aligned at the call
     movw $0xA000, %ax
     movw %ax, %fs
     cld
 
+    # dispatch(entry, entry_args), or for install mcga_install_entry(entry_args)
+    # with its one argument in the lower of the two slots.
     pushl $entry_args
     cmpb $0xFF, %bl
     je 3f
@@ -79,7 +81,8 @@ enter_driver:
     pushl %eax
     calll _ZN4mcga8dispatchEtPKt
     jmp 4f
-3:  calll mcga_install_entry
+3:  pushl $entry_args
+    calll mcga_install_entry
 4:
     # Result: DX:AX from the 32-bit value.
     movl %eax, %edx
