@@ -4,7 +4,7 @@
 # generated from the entry table, the entry code in GNU as, linked by
 # driver/image/realmode/image.ld and packed into an MS-DOS executable by
 # tools/pack_image.cpp. The packer also writes image/image_layout.h, the
-# image's sizes, for the native build.
+# image's sizes, for the native build, and image/image_symbols.h for tests.
 #
 # In: MCGA_DRIVER_SOURCES. Out: target mcga640_image, MCGA_IMAGE_FILE,
 # MCGA_GENERATED_DIR (include root of image/image_layout.h).
@@ -16,6 +16,7 @@ set(MCGA_IMAGE_DIR ${CMAKE_BINARY_DIR}/image)
 set(MCGA_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 set(MCGA_IMAGE_FILE ${CMAKE_BINARY_DIR}/MCGA640.DRV)
 set(MCGA_IMAGE_LAYOUT ${MCGA_GENERATED_DIR}/image/image_layout.h)
+set(MCGA_IMAGE_SYMBOLS ${MCGA_GENERATED_DIR}/image/image_symbols.h)
 set(MCGA_IMAGE_SCRIPT ${CMAKE_SOURCE_DIR}/driver/image/realmode/image.ld)
 file(MAKE_DIRECTORY ${MCGA_IMAGE_DIR}/obj ${MCGA_GENERATED_DIR}/image)
 
@@ -75,9 +76,9 @@ add_custom_command(
   COMMENT "Linking the driver image"
   VERBATIM)
 add_custom_command(
-  OUTPUT ${MCGA_IMAGE_FILE} ${MCGA_IMAGE_LAYOUT}
-  COMMAND mcga640_pack_image ${MCGA_IMAGE_ELF} ${MCGA_IMAGE_FILE} ${MCGA_IMAGE_LAYOUT}
+  OUTPUT ${MCGA_IMAGE_FILE} ${MCGA_IMAGE_LAYOUT} ${MCGA_IMAGE_SYMBOLS}
+  COMMAND mcga640_pack_image ${MCGA_IMAGE_ELF} ${MCGA_IMAGE_FILE} ${MCGA_IMAGE_LAYOUT} ${MCGA_IMAGE_SYMBOLS}
   DEPENDS mcga640_pack_image ${MCGA_IMAGE_ELF}
   COMMENT "Packing MCGA640.DRV"
   VERBATIM)
-add_custom_target(mcga640_image ALL DEPENDS ${MCGA_IMAGE_FILE} ${MCGA_IMAGE_LAYOUT})
+add_custom_target(mcga640_image ALL DEPENDS ${MCGA_IMAGE_FILE} ${MCGA_IMAGE_LAYOUT} ${MCGA_IMAGE_SYMBOLS})

@@ -69,6 +69,12 @@ public:
     CallResult far_call(FarPtr target, const std::vector<uint16_t>& words, const std::string& what,
                         size_t words_removed);
 
+    // Calls a near C function of the image at code offset `offset` (cdecl,
+    // 32-bit argument slots) as the entry code would: DS = ES = SS = the data
+    // segment, on the driver's stack, with the write guard on. Returns EAX.
+    // For tests of the image's own routines.
+    uint32_t call_internal(uint16_t offset, const std::vector<uint32_t>& args);
+
     const MzHeader& header() const;
     uint16_t data_segment() const;   // segment of the data part after relocation
     uint32_t data_bytes() const;     // bytes of the data part, stack included
