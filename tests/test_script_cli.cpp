@@ -87,6 +87,18 @@ TEST_F(Cli, RunWritesResultsScreenAndSnapshots) {
     EXPECT_EQ(host::decode_png(bytes("paper.png")), inverted);
 }
 
+TEST_F(Cli, ScriptFromStdin) {
+    write("in.calls", "set_colour 0\nget_colour\n");
+    const Result r = run("run - < in.calls");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "get_colour al=0\n");
+    write("bad.calls", "get_colour\nget_colour 1\n");
+    const Result bad = run("run - --fb screen.fb < bad.calls");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.err, "<stdin>:2: get_colour takes 0 arguments, got 1\n");
+    EXPECT_EQ(files(), (std::set<std::string>{"in.calls", "bad.calls"}));
+}
+
 TEST_F(Cli, ScriptErrorIsOneLineAndWritesNothing) {
     write("bad.calls",
           "get_colour\n"

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,8 +43,9 @@ void print_help() {
                  "driver (640x480 two-colour mode 11h) and writes the screen.\n"
                  "\n"
                  "commands:\n"
-                 "  run SCRIPT      run SCRIPT; results of calls that report go to stdout,\n"
-                 "                  one line each (entry name, then key=value in decimal)\n"
+                 "  run SCRIPT      run SCRIPT (- reads it from stdin); results of calls that\n"
+                 "                  report go to stdout, one line each (entry name, then\n"
+                 "                  key=value in decimal)\n"
                  "  entries         list the 52 entries: number, name, argument words,\n"
                  "                  parameters (out-parameters are provided by the runner)\n"
                  "\n"
@@ -185,9 +187,17 @@ private:
     std::vector<File> files_;
 };
 
+std::string read_stdin() {
+    std::ostringstream text;
+    text << std::cin.rdbuf();
+    return text.str();
+}
+
 int run(int argc, char** argv) {
     const RunOptions o = parse_run_options(argc, argv);
-    const host::CallScript script = host::parse_script_file(o.script);
+    // "-": the script comes from stdin, its pbm: files from the working directory.
+    const host::CallScript script = o.script == "-" ? host::parse_script(read_stdin(), "<stdin>", ".")
+                                                    : host::parse_script_file(o.script);
     const host::RunOutcome outcome = host::run_script(script, o.engine);
 
     OutputFiles files;
