@@ -1,8 +1,11 @@
 #include "dual_session.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
+
+#include "image/image_symbols.h"
 
 namespace test {
 
@@ -69,6 +72,38 @@ std::string blocks_text(const std::vector<pcmodel::MemoryBlock>& chain) {
     std::string t;
     for (const auto& b : chain) t += " " + hex(b.mcb) + ":" + hex(b.owner) + "/" + hex(b.size) + (b.last ? "Z" : "");
     return t;
+}
+
+// The DriverState fields before its first pointer lie at the same offsets
+// in both builds (16-bit and byte fields, far pointers of two words), so
+// that stretch of the image's DriverData compares byte for byte with the
+// native one. The names only label a difference.
+constexpr size_t kSharedStateBytes = offsetof(mcga::DriverState, raster);
+
+std::string state_field_at(size_t off) {
+    using S = mcga::DriverState;
+    struct Field {
+        const char* name;
+        size_t off;
+    };
+    const Field fields[] = {
+        {"current_x", offsetof(S, current_x)},     {"current_y", offsetof(S, current_y)},
+        {"colour", offsetof(S, colour)},           {"zoom", offsetof(S, zoom)},
+        {"built_zoom", offsetof(S, built_zoom)},   {"clip_xmin", offsetof(S, clip_xmin)},
+        {"clip_ymin", offsetof(S, clip_ymin)},     {"clip_xmax", offsetof(S, clip_xmax)},
+        {"clip_ymax", offsetof(S, clip_ymax)},     {"origin_x", offsetof(S, origin_x)},
+        {"origin_y", offsetof(S, origin_y)},       {"saved", offsetof(S, saved)},
+        {"graphics_on", offsetof(S, graphics_on)}, {"saved_video_mode", offsetof(S, saved_video_mode)},
+        {"saved_video_page", offsetof(S, saved_video_page)},
+        {"zoom_table_segment", offsetof(S, zoom_table_segment)},
+        {"zoom_table_words", offsetof(S, zoom_table_words)}, {"zoom_filled", offsetof(S, zoom_filled)},
+        {"scratch_buffer", offsetof(S, scratch_buffer)},     {"scratch_upper", offsetof(S, scratch_upper)},
+        {"write_mode", offsetof(S, write_mode)},
+    };
+    const char* name = "?";
+    for (const Field& f : fields)
+        if (f.off <= off) name = f.name;
+    return std::string(name) + " (byte " + std::to_string(off) + ")";
 }
 
 }  // namespace
@@ -158,6 +193,16 @@ std::string DualSession::differences() {
                 break;
             }
     }
+    {
+        const auto* native_state = reinterpret_cast<const uint8_t*>(&native_.machine().driver().state);
+        const uint8_t* image_state = this->image_state();
+        for (size_t i = 0; i < kSharedStateBytes; ++i)
+            if (native_state[i] != image_state[i]) {
+                out += "DriverState differs first at " + state_field_at(i) + ": native " + hex(native_state[i], 2) +
+                       ", image " + hex(image_state[i], 2) + "\n";
+                break;
+            }
+    }
     const auto ca = a.blocks(), cb = b.blocks();
     const bool chains_equal = ca.size() == cb.size() && std::equal(ca.begin(), ca.end(), cb.begin(), [](auto& x, auto& y) {
                                   return x.mcb == y.mcb && x.owner == y.owner && x.size == y.size && x.last == y.last;
@@ -169,6 +214,10 @@ std::string DualSession::differences() {
     if (a.video_mode() != b.video_mode() || a.video_page() != b.video_page()) out += "video mode or page differ\n";
     if (a.interrupts_enabled() != b.interrupts_enabled()) out += "interrupt flags differ\n";
     return out;
+}
+
+const uint8_t* DualSession::image_state() {
+    return image_.machine().memory() + pcmodel::linear(emulator_->data_segment(), mcga::kImageDriverData);
 }
 
 void DualSession::expect_same_state() {

@@ -5,7 +5,8 @@
 // expectations, that both give the same result (as far as the entry's
 // result kind defines one) and that both machines then hold the same
 // memory: frame buffer, host memory, the driver's DOS blocks and the MCB
-// chain, and the same printed text, DOS calls, video BIOS calls and
+// chain, the driver's state (the DriverState fields before its first
+// pointer, which both builds lay out alike), and the same printed text, DOS calls, video BIOS calls and
 // interrupt flag. The
 // first call after which the machines differ is reported with what
 // differs; expect_same_state() checks the same at any point.
@@ -72,6 +73,7 @@ public:
 
 private:
     void after(const std::string& what);
+    const uint8_t* image_state();  // the image's DriverState in its data part
 
     host::EmulatorEngine* emulator_;  // owned by image_
     host::Session native_;

@@ -347,4 +347,17 @@ TEST(DualSessionFixture, SeesADifferenceInEitherMachine) {
     EXPECT_NE(d.differences().find("printed text"), std::string::npos);
 }
 
+TEST(DualSessionFixture, ComparesTheDriverStateOfBothBuilds) {
+    test::DualSession d;
+    d.install();
+    d.call("move_to", {300, 200});
+    EXPECT_EQ(d.differences(), "");
+    // The image's current_y, changed behind the driver's back.
+    const FarPtr y{static_cast<uint16_t>(mcga::kImageDriverData + offsetof(mcga::DriverState, current_y)),
+                   d.emulator().data_segment()};
+    EXPECT_EQ(d.image().machine().read16(y), 200);
+    d.image().machine().write16(y, 201);
+    EXPECT_NE(d.differences().find("DriverState differs first at current_y"), std::string::npos) << d.differences();
+}
+
 }  // namespace

@@ -4,9 +4,9 @@
 // native build reports the same resident size as the image.
 //
 // Usage: pack_image IMAGE.elf OUTPUT.DRV OUTPUT_LAYOUT.h OUTPUT_SYMBOLS.h
-// (the second header: code offsets of the image's library routines, for
-// the tests that call them directly; they change with every code change,
-// so they are kept apart from the sizes).
+// (the second header: code offsets of the image's library routines and the
+// place of its DriverData, for the tests; they change with every code
+// change, so they are kept apart from the sizes).
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -170,6 +170,8 @@ void pack(const std::string& elf_path, const std::string& drv_path, const std::s
          "// Code offsets of the image's library routines.\n";
     for (const char* name : {"memcpy", "memset", "memmove", "memcmp"})
         y << "inline constexpr uint16_t kImage_" << name << " = " << hex(symbol_value(elf, name)) << ";\n";
+    y << "// Data-part offset of the driver's DriverData.\n"
+         "inline constexpr uint16_t kImageDriverData = " << hex(symbol_value(elf, "_ZN4mcga13g_driver_dataE")) << ";\n";
     y << "\n}  // namespace mcga\n";
     write_if_changed(symbols_path, y.str());
 }
