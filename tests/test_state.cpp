@@ -1,10 +1,14 @@
 // The drawing-state entries and the one-deep save area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "dual_session.h"
 #include "lib/host.h"
 
 namespace {
+
+using mcga::FarPtr;
 
 // Every call runs on the native build and on the image; the state fields
 // are read from the native driver, the image shows through get_colour and
@@ -107,6 +111,35 @@ TEST_F(DrawingState, SaveRestoreIsOneDeepAndRepeatable) {
     s.call("restore_state", {});
     EXPECT_EQ(st().current_x, 7);
     EXPECT_EQ(st().clip_xmax, 300);
+}
+
+// Colour is stored and reported, never read by drawing: the same calls after
+// set_colour(0) and after set_colour(15) set the same pixels, in OR mode and
+// in XOR mode over what is already there.
+TEST(DrawingStateColour, DrawingIgnoresTheColour) {
+    auto draw = [](uint16_t index) {
+        test::DualSession s;
+        s.install();
+        s.call("set_clip_window", {0, 0, 639, 479});
+        s.call("fill_rect", {300, 100, 340, 140});  // something for XOR to cross
+        s.call("set_colour", {index});
+        for (const char* mode : {"set_or_mode", "set_xor_mode"}) {
+            s.call(mode, {});
+            s.call("line", {10, 10, 330, 130});
+            s.call("dashed_line", {20, 200, 400, 120});
+            s.call("fill_rect", {5, 300, 37, 310});
+            const FarPtr ab = s.place_lstring("Ab");
+            std::vector<uint16_t> text;
+            host::push_far(text, ab);
+            s.call("text", {text[0], text[1], 320, 120});
+            s.call("stroke_text", {text[0], text[1], 200, 200, 3});
+        }
+        EXPECT_EQ(static_cast<uint8_t>(s.call("get_colour", {}).ax), index == 0 ? 0x00 : 0x0F);
+        return s.frame_buffer();
+    };
+    const std::vector<uint8_t> black = draw(0), white = draw(15);
+    EXPECT_NE(std::count(black.begin(), black.end(), uint8_t{0}), static_cast<long>(black.size()));
+    EXPECT_TRUE(black == white);
 }
 
 TEST(DrawingStateMachines, EachMachineHasItsOwnDriver) {
