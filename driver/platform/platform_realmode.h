@@ -99,10 +99,12 @@ inline void far_to_fb(uint16_t fb_off, FarPtr src, uint16_t count) {
                  : "memory");
 }
 
+// DOS returns the '$' that ended the string in AL.
 inline void dos_print(FarPtr text) {
+    uint16_t ax = 0x0900;
     asm volatile("pushw %%ds\n\tmovw %w1, %%ds\n\tint $0x21\n\tpopw %%ds"
-                 :
-                 : "a"(static_cast<uint16_t>(0x0900)), "r"(text.seg), "d"(text.off)
+                 : "+a"(ax)
+                 : "r"(text.seg), "d"(text.off)
                  : "memory", "cc");
 }
 inline DosResult dos_alloc(uint16_t paragraphs) {

@@ -144,6 +144,8 @@ struct EmulatorEngine::State {
         switch (function) {
         case 0x09:
             m.dos_print(FarPtr{reg16(UC_X86_REG_DX), reg16(UC_X86_REG_DS)});
+            // DOS hands back the '$' that ended the string in AL.
+            set(UC_X86_REG_AX, static_cast<uint16_t>((reg16(UC_X86_REG_AX) & 0xFF00) | '$'));
             return;
         case 0x48: {
             const mcga::DosResult r = m.dos_alloc(bx);
