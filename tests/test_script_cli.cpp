@@ -123,6 +123,15 @@ TEST_F(Cli, OutputThatCannotBeWrittenFailsWithNothingLeft) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("cannot write no-such-dir/screen.png"), std::string::npos) << r.err;
     EXPECT_EQ(files(), std::set<std::string>{"ok.calls"});
+
+    // A directory where the last file should go: found before any file is
+    // put in place, so the snapshot is not left behind either.
+    fs::create_directory(dir_ / "screen.png");
+    const Result d = run("run ok.calls --fb screen.fb --png screen.png");
+    EXPECT_EQ(d.status, 1);
+    EXPECT_NE(d.err.find("cannot write screen.png"), std::string::npos) << d.err;
+    EXPECT_EQ(files(), (std::set<std::string>{"ok.calls", "screen.png"}));
+    EXPECT_TRUE(fs::is_directory(dir_ / "screen.png"));
 }
 
 TEST_F(Cli, UsageErrors) {

@@ -164,6 +164,10 @@ public:
         for (const auto& f : files_) std::filesystem::remove(f.temp, ec);
     }
     void add(const std::string& path, const std::vector<uint8_t>& bytes) {
+        // The temporary file beside it would be written, but the rename onto
+        // a directory fails only in commit(), after earlier files are in place.
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec)) throw std::runtime_error("cannot write " + path + ": it is a directory");
         const std::string temp = path + ".part" + std::to_string(files_.size());
         files_.push_back({path, temp});
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
