@@ -109,6 +109,37 @@ TEST_F(LineEntries, CutAtTheRightEdgeTruncatesTowardsZero) {
               "........\n");
 }
 
+// (-3, 11) lies below and left of the window. Moved onto the bottom edge
+// first it lands inside, on (0, 10); moved onto the left edge first it would
+// land on (0, 11) and then on (3, 10), three pixels short.
+TEST_F(LineEntries, CornerPointMovesOntoTheBottomOrTopEdgeFirst) {
+    window(0, 0, 20, 10);
+    const char* solid =
+        "......................\n"
+        "...............##.....\n"
+        "...........####.......\n"
+        ".......####...........\n"
+        "...####...............\n"
+        "###...................\n"
+        "......................\n";
+    const char* dashes =
+        "......................\n"
+        "................#.....\n"
+        "............##........\n"
+        "........##............\n"
+        "....##................\n"
+        "##....................\n"
+        "......................\n";
+    for (int reversed = 0; reversed < 2; ++reversed) {
+        clear_screen();
+        if (reversed) line(16, 6, -3, 11); else line(-3, 11, 16, 6);
+        EXPECT_EQ(picture(0, 5, 22, 7), solid) << (reversed ? "reversed" : "");
+        clear_screen();
+        if (reversed) dashed(16, 6, -3, 11); else dashed(-3, 11, 16, 6);
+        EXPECT_EQ(picture(0, 5, 22, 7), dashes) << (reversed ? "reversed" : "");
+    }
+}
+
 TEST_F(LineEntries, DashedLineRestartsItsPatternAtTheCut) {
     dashed(0, 0, 9, 0);
     EXPECT_EQ(picture(0, 0, 12, 1), "##..##..##..\n");
@@ -174,6 +205,17 @@ TEST_F(LineEntries, OffScreenRowsNeverWrapIntoTheirNeighbours) {
     EXPECT_FALSE(s.pixel(639, 6));
     EXPECT_FALSE(s.pixel(0, 8));
     EXPECT_EQ(picture(634, 472, 6, 8), "......\n......\n..#...\n...#..\n....#.\n.....#\n......\n......\n");
+    EXPECT_TRUE(beyond_frame_buffer_untouched());
+}
+
+TEST_F(LineEntries, OneDevicePointOffTheScreenDrawsNothing) {
+    window(-100, -100, 1000, 1000);
+    origin(-100, -100);  // device = world
+    line(700, 5, 700, 5);
+    line(-3, 2, -3, 2);
+    dashed(5, 480, 5, 480);
+    dashed(5, -1, 5, -1);
+    EXPECT_TRUE(lit().empty());
     EXPECT_TRUE(beyond_frame_buffer_untouched());
 }
 
