@@ -11,6 +11,10 @@
 
 #include <stdint.h>
 
+// For the few helpers of the per-pixel loops: at -Os the image's compiler
+// would otherwise keep them as calls made once per pixel.
+#define MCGA_INNER_LOOP inline __attribute__((always_inline))
+
 namespace mcga {
 
 // A real-mode far pointer. Field order matches the in-memory layout of a far

@@ -68,15 +68,15 @@ inline void far_write(FarPtr dst, const void* src, uint16_t count) {
                  : "memory");
 }
 
-inline uint8_t fb_read(uint16_t off) {
+MCGA_INNER_LOOP uint8_t fb_read(uint16_t off) {
     uint8_t v;
     asm volatile("movb %%fs:(%1), %0" : "=q"(v) : "b"(off) : "memory");
     return v;
 }
-inline void fb_store(uint16_t off, uint8_t v) { asm volatile("movb %1, %%fs:(%0)" : : "b"(off), "q"(v) : "memory"); }
-inline void fb_or(uint16_t off, uint8_t m) { asm volatile("orb %1, %%fs:(%0)" : : "b"(off), "q"(m) : "memory"); }
-inline void fb_xor(uint16_t off, uint8_t m) { asm volatile("xorb %1, %%fs:(%0)" : : "b"(off), "q"(m) : "memory"); }
-inline void fb_and(uint16_t off, uint8_t m) { asm volatile("andb %1, %%fs:(%0)" : : "b"(off), "q"(m) : "memory"); }
+MCGA_INNER_LOOP void fb_store(uint16_t off, uint8_t v) { asm volatile("movb %1, %%fs:(%0)" : : "b"(off), "q"(v) : "memory"); }
+MCGA_INNER_LOOP void fb_or(uint16_t off, uint8_t m) { asm volatile("orb %1, %%fs:(%0)" : : "b"(off), "q"(m) : "memory"); }
+MCGA_INNER_LOOP void fb_xor(uint16_t off, uint8_t m) { asm volatile("xorb %1, %%fs:(%0)" : : "b"(off), "q"(m) : "memory"); }
+MCGA_INNER_LOOP void fb_and(uint16_t off, uint8_t m) { asm volatile("andb %1, %%fs:(%0)" : : "b"(off), "q"(m) : "memory"); }
 inline void fb_fill(uint16_t off, uint8_t v, uint16_t count) {
     uint16_t di = off, cx = count;
     asm volatile("pushw %%es\n\tpushw %%fs\n\tpopw %%es\n\trep stosb\n\tpopw %%es"

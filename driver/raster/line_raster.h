@@ -32,12 +32,12 @@ namespace line_detail {
 // pattern selects (the others are written with an empty mask).
 struct SolidPen {
     explicit SolidPen(uint8_t) {}
-    uint8_t operator()(uint8_t mask) { return mask; }
+    MCGA_INNER_LOOP uint8_t operator()(uint8_t mask) { return mask; }
 };
 struct DashPen {
     uint8_t phase;
     explicit DashPen(uint8_t p) : phase(static_cast<uint8_t>(p & 3)) {}
-    uint8_t operator()(uint8_t mask) {
+    MCGA_INNER_LOOP uint8_t operator()(uint8_t mask) {
         const uint8_t m = static_cast<uint8_t>(mask & kDashPattern[phase]);
         phase = static_cast<uint8_t>((phase + 1) & 3);
         return m;
@@ -47,7 +47,7 @@ struct DashPen {
 // One pixel along x: the mask moves by a bit, the offset by a byte when the
 // bit position wraps.
 template <bool Right>
-inline void step_x(uint16_t& off, uint8_t& mask) {
+MCGA_INNER_LOOP void step_x(uint16_t& off, uint8_t& mask) {
     if (Right) {
         mask = static_cast<uint8_t>(mask >> 1);
         if (mask == 0) { mask = 0x80; ++off; }

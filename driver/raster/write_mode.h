@@ -13,10 +13,10 @@ namespace mcga {
 
 // The byte operations the variants are built from.
 struct OrWrite {
-    static void apply(uint16_t off, uint8_t mask) { platform::fb_or(off, mask); }
+    static MCGA_INNER_LOOP void apply(uint16_t off, uint8_t mask) { platform::fb_or(off, mask); }
 };
 struct XorWrite {
-    static void apply(uint16_t off, uint8_t mask) { platform::fb_xor(off, mask); }
+    static MCGA_INNER_LOOP void apply(uint16_t off, uint8_t mask) { platform::fb_xor(off, mask); }
 };
 
 // One variant of each set-pixel primitive, bound to one write mode. All
