@@ -6,6 +6,7 @@
 #include "raster/write_mode.h"
 #include "state/driver_state.h"
 #include "state/mapping.h"
+#include "state/state_entries.h"
 
 namespace mcga {
 
@@ -64,9 +65,7 @@ void line_rel(int16_t dx, int16_t dy) {
 }
 
 void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    DriverState& s = drv();
-    s.current_x = x1;
-    s.current_y = y1;
+    move_to(x1, y1);
     line_rel(static_cast<int16_t>(x2 - x1), static_cast<int16_t>(y2 - y1));
 }
 
@@ -84,9 +83,7 @@ void dashed_line_rel(int16_t dx, int16_t dy) {
 }
 
 void dashed_line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    DriverState& s = drv();
-    s.current_x = x1;
-    s.current_y = y1;
+    move_to(x1, y1);
     dashed_line_rel(static_cast<int16_t>(x2 - x1), static_cast<int16_t>(y2 - y1));
 }
 

@@ -106,6 +106,24 @@ inline void walk_y_major(uint16_t off, uint8_t mask, uint16_t count, D d, D inc_
     }
 }
 
+// Bresenham walk of an on-screen line from its start (the end with the
+// smaller x when a >= e, else the smaller y): along x when a >= e, else
+// along y.
+template <class Write, class Pen>
+MCGA_INNER_LOOP void bresenham_on_screen(uint16_t off, uint8_t mask, int16_t dx, int16_t dy, int16_t a, int16_t e, Pen pen) {
+    if (a >= e) {
+        walk_x_major<Write>(off, mask, static_cast<uint16_t>(a + 1), static_cast<int16_t>(2 * e - a),
+                            static_cast<int16_t>(2 * e), static_cast<int16_t>(2 * e - 2 * a),
+                            static_cast<uint16_t>(dy >= 0 ? kBytesPerRow : -kBytesPerRow), pen);
+    } else if (dx >= 0) {
+        walk_y_major<Write, true>(off, mask, static_cast<uint16_t>(e + 1), static_cast<int16_t>(2 * a - e),
+                                  static_cast<int16_t>(2 * a), static_cast<int16_t>(2 * a - 2 * e), pen);
+    } else {
+        walk_y_major<Write, false>(off, mask, static_cast<uint16_t>(e + 1), static_cast<int16_t>(2 * a - e),
+                                   static_cast<int16_t>(2 * a), static_cast<int16_t>(2 * a - 2 * e), pen);
+    }
+}
+
 // Both end points on the screen: every value fits 16 bits.
 template <class Write>
 void solid_on_screen(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -140,17 +158,7 @@ void solid_on_screen(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
             diagonal<Write, false>(off, mask, static_cast<uint16_t>(e + 1));
         return;
     }
-    if (a > e) {
-        walk_x_major<Write>(off, mask, static_cast<uint16_t>(a + 1), static_cast<int16_t>(2 * e - a),
-                            static_cast<int16_t>(2 * e), static_cast<int16_t>(2 * e - 2 * a),
-                            static_cast<uint16_t>(dy >= 0 ? kBytesPerRow : -kBytesPerRow), SolidPen(0));
-    } else if (dx >= 0) {
-        walk_y_major<Write, true>(off, mask, static_cast<uint16_t>(e + 1), static_cast<int16_t>(2 * a - e),
-                                  static_cast<int16_t>(2 * a), static_cast<int16_t>(2 * a - 2 * e), SolidPen(0));
-    } else {
-        walk_y_major<Write, false>(off, mask, static_cast<uint16_t>(e + 1), static_cast<int16_t>(2 * a - e),
-                                   static_cast<int16_t>(2 * a), static_cast<int16_t>(2 * a - 2 * e), SolidPen(0));
-    }
+    bresenham_on_screen<Write>(off, mask, dx, dy, a, e, SolidPen(0));
 }
 
 // Both end points on the screen. One walk for every shape: along x when
@@ -170,17 +178,7 @@ void dashed_on_screen(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     }
     const uint16_t off = pixel_offset(x1, y1);
     const uint8_t mask = kPixelMask[x1 & 7];
-    if (a >= e) {
-        walk_x_major<Write>(off, mask, static_cast<uint16_t>(a + 1), static_cast<int16_t>(2 * e - a),
-                            static_cast<int16_t>(2 * e), static_cast<int16_t>(2 * e - 2 * a),
-                            static_cast<uint16_t>(dy >= 0 ? kBytesPerRow : -kBytesPerRow), DashPen(0));
-    } else if (dx >= 0) {
-        walk_y_major<Write, true>(off, mask, static_cast<uint16_t>(e + 1), static_cast<int16_t>(2 * a - e),
-                                  static_cast<int16_t>(2 * a), static_cast<int16_t>(2 * a - 2 * e), DashPen(0));
-    } else {
-        walk_y_major<Write, false>(off, mask, static_cast<uint16_t>(e + 1), static_cast<int16_t>(2 * a - e),
-                                   static_cast<int16_t>(2 * a), static_cast<int16_t>(2 * a - 2 * e), DashPen(0));
-    }
+    bresenham_on_screen<Write>(off, mask, dx, dy, a, e, DashPen(0));
 }
 
 // The walk of a line along its major axis, from its start (the end with the
