@@ -12,7 +12,7 @@
 
 #include "emu/emulator_engine.h"
 #include "image/dispatch.h"
-#include "lib/host.h"
+#include "lib/engine/host.h"
 
 namespace {
 

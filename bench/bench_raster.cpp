@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "lib/host.h"
+#include "lib/engine/host.h"
 #include "lines/line_entries.h"
 #include "pcmodel/machine.h"
 #include "raster/rect.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "dual_session.h"
-#include "lib/host.h"
+#include "lib/engine/host.h"
 #include "pcmodel/machine.h"
 #include "state/driver_state.h"
 

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "emu/emulator_engine.h"
-#include "lib/host.h"
+#include "lib/engine/host.h"
 
 namespace test {
 

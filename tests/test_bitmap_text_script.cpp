@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "bitmap_text_fixture.h"
-#include "lib/script_parser.h"
-#include "lib/script_runner.h"
+#include "lib/script/script_parser.h"
+#include "lib/script/script_runner.h"
 
 namespace {
 

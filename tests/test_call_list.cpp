@@ -6,8 +6,8 @@
 
 #include <initializer_list>
 
-#include "lib/call_list.h"
-#include "lib/call_list_format.h"
+#include "lib/engine/call_list.h"
+#include "lib/engine/call_list_format.h"
 
 namespace {
 

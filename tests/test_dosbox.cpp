@@ -17,9 +17,9 @@
 #include <sstream>
 
 #include "emu/emulator_engine.h"
-#include "lib/dosbox_runner.h"
-#include "lib/script_parser.h"
-#include "lib/script_runner.h"
+#include "lib/engine/dosbox_runner.h"
+#include "lib/script/script_parser.h"
+#include "lib/script/script_runner.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "image/entry_table.h"
 #include "image/image_size.h"
 #include "image/image_symbols.h"
-#include "lib/host.h"
-#include "lib/script_parser.h"
-#include "lib/script_runner.h"
+#include "lib/engine/host.h"
+#include "lib/script/script_parser.h"
+#include "lib/script/script_runner.h"
 
 namespace {
 

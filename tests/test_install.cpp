@@ -7,7 +7,7 @@
 #include "image/entry_table.h"
 #include "image/image_size.h"
 #include "dual_session.h"
-#include "lib/host.h"
+#include "lib/engine/host.h"
 
 namespace {
 

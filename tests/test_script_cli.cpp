@@ -9,7 +9,7 @@
 #include <set>
 #include <sstream>
 
-#include "lib/png.h"
+#include "lib/output/png.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // their screens compared with the pixels they must set.
 #include <gtest/gtest.h>
 
-#include "lib/png.h"
-#include "lib/script_parser.h"
-#include "lib/script_runner.h"
+#include "lib/output/png.h"
+#include "lib/script/script_parser.h"
+#include "lib/script/script_runner.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // line each kind of fault gives.
 #include <gtest/gtest.h>
 
-#include "lib/script_parser.h"
+#include "lib/script/script_parser.h"
 
 namespace {
 

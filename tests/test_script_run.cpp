@@ -6,9 +6,9 @@
 
 #include "image/banner.h"
 #include "image/image_size.h"
-#include "lib/png.h"
-#include "lib/script_parser.h"
-#include "lib/script_runner.h"
+#include "lib/output/png.h"
+#include "lib/script/script_parser.h"
+#include "lib/script/script_runner.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "dual_session.h"
-#include "lib/host.h"
+#include "lib/engine/host.h"
 
 namespace {
 

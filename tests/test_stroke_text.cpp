@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dual_session.h"
-#include "lib/host.h"
+#include "lib/engine/host.h"
 #include "stroke_program.h"
 #include "text/stroke_font.h"
 

@@ -9,8 +9,8 @@
 #include <tuple>
 #include <vector>
 
-#include "lib/script_parser.h"
-#include "lib/script_runner.h"
+#include "lib/script/script_parser.h"
+#include "lib/script/script_runner.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "image/banner.h"
 #include "image/dispatch.h"
 #include "image/entry_table.h"
-#include "lib/png.h"
-#include "lib/script_parser.h"
-#include "lib/script_runner.h"
+#include "lib/output/png.h"
+#include "lib/script/script_parser.h"
+#include "lib/script/script_runner.h"
 
 #ifndef MCGA640_VERSION
 #define MCGA640_VERSION "0"

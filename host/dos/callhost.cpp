@@ -1,6 +1,6 @@
 // CALLHOST.COM: loads MCGA640.DRV with DOS's own loader, installs it and
 // replays a call list, writing every result and the screen to RESULTS.BIN
-// (the formats are in lib/call_list_format.h).
+// (the formats are in lib/engine/call_list_format.h).
 //
 // Memory is laid out as on the PC model, so that the blocks the driver takes
 // from DOS get the same segments there and here: the program shrinks its
@@ -12,7 +12,7 @@
 
 #include "dos.h"
 #include "image/entry_table.h"
-#include "lib/call_list_format.h"
+#include "lib/engine/call_list_format.h"
 
 extern "C" char _end[];
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/host.h"
+#include "lib/engine/host.h"
 
 namespace host {
 

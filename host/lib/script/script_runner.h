@@ -31,8 +31,8 @@
 #include <string_view>
 #include <vector>
 
-#include "lib/call_script.h"
-#include "lib/host.h"
+#include "lib/script/call_script.h"
+#include "lib/engine/host.h"
 
 namespace host {
 

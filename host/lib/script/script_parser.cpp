@@ -1,4 +1,4 @@
-#include "lib/script_parser.h"
+#include "lib/script/script_parser.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "image/dispatch.h"
-#include "lib/host.h"
+#include "lib/engine/host.h"
 
 namespace host {
 

@@ -1,10 +1,10 @@
-#include "lib/script_runner.h"
+#include "lib/script/script_runner.h"
 
 #include <algorithm>
 #include <map>
 
 #include "image/install.h"
-#include "lib/script_parser.h"
+#include "lib/script/script_parser.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "lib/png.h"
+#include "lib/output/png.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "lib/host.h"
+#include "lib/engine/host.h"
 
 #include <map>
 #include <stdexcept>

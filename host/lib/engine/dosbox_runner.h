@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "lib/call_list.h"
-#include "lib/call_script.h"
+#include "lib/engine/call_list.h"
+#include "lib/script/call_script.h"
 
 namespace host {
 

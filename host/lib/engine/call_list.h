@@ -1,6 +1,6 @@
 // The call list that the DOS host program CALLHOST.COM replays, made from a
 // call script, and its results file read back (formats in
-// lib/call_list_format.h).
+// lib/engine/call_list_format.h).
 //
 // The encoder lays the host data out as the script runner does on a Session
 // (the first RequestBlock, every data literal in script order, the
@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "lib/call_script.h"
-#include "lib/host.h"
-#include "lib/script_runner.h"
+#include "lib/script/call_script.h"
+#include "lib/engine/host.h"
+#include "lib/script/script_runner.h"
 
 namespace host {
 

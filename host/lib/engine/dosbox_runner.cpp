@@ -1,4 +1,4 @@
-#include "lib/dosbox_runner.h"
+#include "lib/engine/dosbox_runner.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "emu/emulator_engine.h"
-#include "lib/call_list_format.h"
+#include "lib/engine/call_list_format.h"
 
 #ifndef MCGA_DOS_HOST_PROGRAM
 #define MCGA_DOS_HOST_PROGRAM "CALLHOST.COM"

@@ -1,7 +1,7 @@
-#include "lib/call_list.h"
+#include "lib/engine/call_list.h"
 
 #include "image/install.h"
-#include "lib/call_list_format.h"
+#include "lib/engine/call_list_format.h"
 #include "pcmodel/machine.h"
 
 namespace host {

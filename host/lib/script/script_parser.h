@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "lib/call_script.h"
+#include "lib/script/call_script.h"
 
 namespace host {
 
