@@ -32,6 +32,9 @@ const ImageCall kCalls[] = {
     {"circle r 200", "circle", {320, 240, 200, 200, 0}},
     {"filled circle r 200", "circle", {320, 240, 200, 200, 1}},
     {"set_colour", "set_colour", {0}},
+    {"one-pixel line", "line", {5, 5, 5, 5}},
+    {"short line", "line", {0, 0, 3, 1}},
+    {"steep line", "line", {0, 0, 200, 479}},
 };
 
 void ImageEntry(benchmark::State& state) {
