@@ -28,8 +28,8 @@ static const EntryRoutine kRoutines[] = {
     &entry_reserved,                  // 18
     nullptr,                          // 19 bus_line
     nullptr,                          // 20 bus_line_rel
-    nullptr,                          // 21 circle
-    nullptr,                          // 22 circle_rel
+    &entry_circle,                    // 21
+    &entry_circle_rel,                // 22
     &entry_dashed_line,               // 23
     &entry_dashed_line_rel,           // 24
     nullptr,                          // 25 dot_grid
