@@ -34,7 +34,7 @@ static const EntryRoutine kRoutines[] = {
     &entry_dashed_line_rel,           // 24
     nullptr,                          // 25 dot_grid
     nullptr,                          // 26 dot_grid_offset
-    nullptr,                          // 27 pixel_list
+    &entry_pixel_list,                // 27
     &entry_line,                      // 28
     &entry_line_rel,                  // 29
     &entry_move_to,                   // 30
