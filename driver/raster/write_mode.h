@@ -32,6 +32,8 @@ struct RasterOps {
     void (*fill_rect)(int16_t left, int16_t top, int16_t right, int16_t bottom);
     // draw_glyph: one 8x8 cell with its bottom-left pixel at (x, y).
     void (*glyph)(uint8_t code, int16_t x, int16_t y);
+    // Dot grid: nx by ny pixels from (x0, y0), `step` apart, all on the screen.
+    void (*dot_grid)(int16_t x0, int16_t y0, uint16_t step, uint16_t nx, uint16_t ny);
 };
 
 extern const RasterOps kOrRasterOps;
