@@ -32,8 +32,8 @@ static const EntryRoutine kRoutines[] = {
     &entry_circle_rel,                // 22
     &entry_dashed_line,               // 23
     &entry_dashed_line_rel,           // 24
-    nullptr,                          // 25 dot_grid
-    nullptr,                          // 26 dot_grid_offset
+    &entry_dot_grid,                  // 25
+    &entry_dot_grid_offset,           // 26
     &entry_pixel_list,                // 27
     &entry_line,                      // 28
     &entry_line_rel,                  // 29

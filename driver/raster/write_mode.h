@@ -33,6 +33,8 @@ struct RasterOps {
     // Glyph blit: the eight pattern rows of one 8x8 cell (bottom row first)
     // with its bottom-left pixel at (x, y), and an overbar when overbar != 0.
     void (*glyph)(const uint8_t* rows, uint8_t overbar, int16_t x, int16_t y);
+    // Dot grid: nx by ny pixels from (x0, y0), `step` apart, all on the screen.
+    void (*dot_grid)(int16_t x0, int16_t y0, uint16_t step, uint16_t nx, uint16_t ny);
 };
 
 extern const RasterOps kOrRasterOps;
