@@ -2,10 +2,10 @@
 
 #include "image/entry_routines.h"
 #include "raster/dot_raster.h"
+#include "raster/glyph_raster.h"
 #include "raster/line_raster.h"
 #include "raster/point.h"
 #include "raster/rect_raster.h"
-#include "text/draw_glyph.h"
 
 namespace mcga {
 
