@@ -26,10 +26,10 @@ static const EntryRoutine kRoutines[] = {
     &entry_restore_state,             // 16
     nullptr,                          // 17 thick_arc
     &entry_reserved,                  // 18
-    nullptr,                          // 19 bus_line
-    nullptr,                          // 20 bus_line_rel
-    nullptr,                          // 21 circle
-    nullptr,                          // 22 circle_rel
+    &entry_bus_line,                  // 19
+    &entry_bus_line_rel,              // 20
+    &entry_circle,                    // 21
+    &entry_circle_rel,                // 22
     &entry_dashed_line,               // 23
     &entry_dashed_line_rel,           // 24
     &entry_dot_grid,                  // 25
