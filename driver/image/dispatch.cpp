@@ -48,8 +48,8 @@ static const EntryRoutine kRoutines[] = {
     &entry_text_rel,                  // 38
     &entry_stroke_text,               // 39
     &entry_stroke_text_rel,           // 40
-    nullptr,                          // 41 wide_line
-    nullptr,                          // 42 wide_line_rel
+    &entry_wide_line,                 // 41
+    &entry_wide_line_rel,             // 42
     &entry_clear_rect,                // 43
     &entry_fill_rect,                 // 44
     &entry_invert_rect,               // 45
