@@ -11,12 +11,16 @@
 
 namespace mcga {
 
-// The byte operations the variants are built from.
+// The byte operations the variants are built from: `apply` combines one
+// byte with a mask, `whole` sets or toggles `count` whole bytes as one block
+// (ORing with ones is a store of 0xFF).
 struct OrWrite {
     static MCGA_INNER_LOOP void apply(uint16_t off, uint8_t mask) { platform::fb_or(off, mask); }
+    static MCGA_INNER_LOOP void whole(uint16_t off, uint16_t count) { platform::fb_fill(off, 0xFF, count); }
 };
 struct XorWrite {
     static MCGA_INNER_LOOP void apply(uint16_t off, uint8_t mask) { platform::fb_xor(off, mask); }
+    static MCGA_INNER_LOOP void whole(uint16_t off, uint16_t count) { platform::fb_invert(off, count); }
 };
 
 // One variant of each set-pixel primitive, bound to one write mode. All

@@ -244,14 +244,17 @@ void Machine::bios_set_cursor(uint8_t page, uint8_t row, uint8_t column) {
 
 // ---------------------------------------------------------------- current machine
 
-CurrentMachine::CurrentMachine(Machine& m) : previous_(g_machine), previous_driver_(mcga::g_current_driver) {
+CurrentMachine::CurrentMachine(Machine& m)
+    : previous_(g_machine), previous_driver_(mcga::g_current_driver), previous_frame_buffer_(mcga::platform::native::frame_buffer) {
     g_machine = &m;
     mcga::g_current_driver = &m.driver();
+    mcga::platform::native::frame_buffer = m.memory() + 0xA0000;
 }
 
 CurrentMachine::~CurrentMachine() {
     g_machine = previous_;
     mcga::g_current_driver = previous_driver_;
+    mcga::platform::native::frame_buffer = previous_frame_buffer_;
 }
 
 Machine* current_machine() { return g_machine; }

@@ -142,6 +142,7 @@ public:
 private:
     Machine* previous_;
     mcga::DriverData* previous_driver_;
+    uint8_t* previous_frame_buffer_;
 };
 
 Machine* current_machine();
