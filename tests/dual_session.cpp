@@ -82,8 +82,9 @@ std::string blocks_text(const std::vector<pcmodel::MemoryBlock>& chain) {
 // The DriverState fields before its first pointer lie at the same offsets
 // in both builds (16-bit and byte fields, far pointers of two words), so
 // that stretch of the image's DriverData compares byte for byte with the
-// native one. The names only label a difference.
-constexpr size_t kSharedStateBytes = offsetof(mcga::DriverState, raster);
+// native one. It ends with write_mode: the padding before the pointer
+// may be wider natively than in the image. The names only label a difference.
+constexpr size_t kSharedStateBytes = offsetof(mcga::DriverState, write_mode) + sizeof(mcga::WriteMode);
 
 std::string state_field_at(size_t off) {
     using S = mcga::DriverState;

@@ -24,7 +24,7 @@ static const EntryRoutine kRoutines[] = {
     nullptr,                          // 14 set_cursor_kind
     &entry_save_state,                // 15
     &entry_restore_state,             // 16
-    nullptr,                          // 17 thick_arc
+    &entry_thick_arc,                 // 17
     &entry_reserved,                  // 18
     &entry_bus_line,                  // 19
     &entry_bus_line_rel,              // 20
