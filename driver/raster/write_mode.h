@@ -32,6 +32,8 @@ struct RasterOps {
     void (*fill_rect)(int16_t left, int16_t top, int16_t right, int16_t bottom);
     // draw_glyph: one 8x8 cell with its bottom-left pixel at (x, y).
     void (*glyph)(uint8_t code, int16_t x, int16_t y);
+    // Image row transfer (image_raster.h): rows of an image, cut to the screen.
+    void (*image_rows)(FarPtr src, uint16_t stride, uint16_t rows, uint16_t bytes, int16_t x, int16_t y);
 };
 
 extern const RasterOps kOrRasterOps;
