@@ -39,7 +39,7 @@ static const EntryRoutine kRoutines[] = {
     &entry_line_rel,                  // 29
     &entry_move_to,                   // 30
     &entry_move_rel,                  // 31
-    nullptr,                          // 32 draw_image
+    &entry_draw_image,                // 32
     &entry_text_cstr,                 // 33
     &entry_text_cstr_rel,             // 34
     &entry_stroke_text_cstr,          // 35
@@ -56,9 +56,9 @@ static const EntryRoutine kRoutines[] = {
     &entry_set_xor_mode,              // 46
     &entry_set_or_mode,               // 47
     &entry_set_xor_mode,              // 48
-    nullptr,                          // 49 save_region
-    nullptr,                          // 50 restore_region
-    nullptr,                          // 51 capture_rows
+    &entry_save_region,               // 49
+    &entry_restore_region,            // 50
+    &entry_capture_rows,              // 51
 };
 static_assert(sizeof(kRoutines) / sizeof(kRoutines[0]) == 52, "one routine slot per entry");
 
