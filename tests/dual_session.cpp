@@ -219,6 +219,9 @@ std::string DualSession::differences() {
     out += list_difference("DOS calls", a.dos_log(), b.dos_log());
     out += list_difference("video BIOS calls", a.video_log(), b.video_log());
     if (a.video_mode() != b.video_mode() || a.video_page() != b.video_page()) out += "video mode or page differ\n";
+    if (a.hidden_window() != b.hidden_window())
+        out += std::string("the store behind the A000h window differs (") +
+               (a.window_decoded() ? "the memory behind it" : "the frame buffer kept out of graphics mode") + ")\n";
     if (a.interrupts_enabled() != b.interrupts_enabled()) out += "interrupt flags differ\n";
     return out;
 }
