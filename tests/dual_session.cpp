@@ -70,7 +70,12 @@ std::string list_difference(const char* what, const std::vector<T>& a, const std
 
 std::string blocks_text(const std::vector<pcmodel::MemoryBlock>& chain) {
     std::string t;
-    for (const auto& b : chain) t += " " + hex(b.mcb) + ":" + hex(b.owner) + "/" + hex(b.size) + (b.last ? "Z" : "");
+    // Appended piece by piece: at -O3, GCC 12 takes `" " + std::string` for an
+    // overlapping copy (-Wrestrict).
+    for (const auto& b : chain) {
+        t.append(" ").append(hex(b.mcb)).append(":").append(hex(b.owner)).append("/").append(hex(b.size));
+        if (b.last) t.append("Z");
+    }
     return t;
 }
 

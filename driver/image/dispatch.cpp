@@ -35,8 +35,8 @@ static const EntryRoutine kRoutines[] = {
     nullptr,                          // 22 circle_rel
     &entry_dashed_line,               // 23
     &entry_dashed_line_rel,           // 24
-    nullptr,                          // 25 dot_grid
-    nullptr,                          // 26 dot_grid_offset
+    &entry_dot_grid,                  // 25
+    &entry_dot_grid_offset,           // 26
     nullptr,                          // 27 pixel_list
     &entry_line,                      // 28
     &entry_line_rel,                  // 29
