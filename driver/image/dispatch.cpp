@@ -1,6 +1,9 @@
 #include "image/dispatch.h"
 
 #include "image/entry_routines.h"
+#if defined(MCGA_RECORD)
+#include "record/call_recorder.h"
+#endif
 
 namespace mcga {
 
@@ -63,8 +66,16 @@ static const EntryRoutine kRoutines[] = {
 static_assert(sizeof(kRoutines) / sizeof(kRoutines[0]) == 52, "one routine slot per entry");
 
 uint32_t dispatch(uint16_t entry, EntryArgs args) {
+#if defined(MCGA_RECORD)
+    // The recording image logs every call, those of entries not built too.
+    record_call_start(entry, args);
+    const uint32_t result = entry >= 52 || kRoutines[entry] == nullptr ? 0 : kRoutines[entry](args);
+    record_call_end(entry, args, result);
+    return result;
+#else
     if (entry >= 52 || kRoutines[entry] == nullptr) return 0;
     return kRoutines[entry](args);
+#endif
 }
 
 bool entry_available(uint16_t entry) { return entry < 52 && kRoutines[entry] != nullptr; }
