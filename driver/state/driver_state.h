@@ -10,6 +10,7 @@
 #include <stdint.h>
 
 #include "platform/platform.h"
+#include "state/cursor_state.h"
 
 namespace mcga {
 
@@ -58,6 +59,9 @@ struct DriverState {
     uint16_t zoom_filled = 0;
     FarPtr scratch_buffer{0x0000, 0};
     FarPtr scratch_upper{0x2000, 0};
+
+    // The cursor (not copied by save_state).
+    CursorState cursor{};
 
     // Raster operation of the set-pixel primitives: the mode, and the table
     // of primitive variants bound to it at the switch.
