@@ -126,7 +126,7 @@ public:
                 d_.call(e.number, words);
             } catch (const std::exception& ex) {
                 std::string args;
-                for (uint16_t a : words) args += " " + std::to_string(static_cast<int16_t>(a));
+                for (uint16_t a : words) args.append(" ").append(std::to_string(static_cast<int16_t>(a)));
                 ADD_FAILURE() << "call " << i + 1 << ", " << e.name << args << ": " << ex.what();
                 return;
             }

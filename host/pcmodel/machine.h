@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,6 +113,18 @@ public:
     void limit_free_memory(uint16_t paragraphs);
     // The chain of memory control blocks, first to last.
     std::vector<MemoryBlock> blocks() const;
+    // Files (3Ch create, 40h write, 3Eh close) on an in-memory disk, by the
+    // name as given, upper-cased. Handles count from 5 as under DOS.
+    DosResult dos_create(FarPtr name);
+    DosResult dos_write(uint16_t handle, FarPtr data, uint16_t count);
+    DosResult dos_close(uint16_t handle);
+    // The file's bytes, or null when there is no such file.
+    const std::vector<uint8_t>* file(const std::string& name) const;
+    // From now on creating a file fails (DOS error 5, access denied).
+    void refuse_files() { refuse_files_ = true; }
+    // The disk holds at most `bytes` bytes of all files; a write beyond
+    // writes what fits, as DOS does on a full disk.
+    void limit_disk(size_t bytes) { disk_limit_ = bytes; }
     // Every service call, in order ("48h 00A1 -> 9F5E", ...), for tests.
     const std::vector<std::string>& dos_log() const { return dos_log_; }
 
@@ -158,6 +171,10 @@ private:
     bool picture_kept_ = false;  // the frame buffer has been in the window
     uint16_t data_segment_;
     bool interrupts_ = true;
+    std::map<std::string, std::vector<uint8_t>> files_;
+    std::map<uint16_t, std::string> open_files_;  // handle -> name
+    bool refuse_files_ = false;
+    size_t disk_limit_ = SIZE_MAX;
 };
 
 // Makes `m` the machine that the native platform provider and the native
@@ -172,6 +189,7 @@ public:
 private:
     Machine* previous_;
     mcga::DriverData* previous_driver_;
+    uint8_t* previous_frame_buffer_;
 };
 
 Machine* current_machine();
