@@ -72,6 +72,12 @@ void dos_print(FarPtr text);                                 // 09h, up to '$'
 DosResult dos_alloc(uint16_t paragraphs);                    // 48h
 DosResult dos_free(uint16_t segment);                        // 49h
 DosResult dos_resize(uint16_t segment, uint16_t paragraphs); // 4Ah
+// MS-DOS file services, used only by the recording build for its log.
+// `name` is a NUL-terminated path; `value` is the handle (3Ch), the bytes
+// written (40h; fewer than `count` when the disk is full) or the DOS error.
+DosResult dos_create(FarPtr name);                                  // 3Ch
+DosResult dos_write(uint16_t handle, FarPtr data, uint16_t count);  // 40h
+DosResult dos_close(uint16_t handle);                               // 3Eh
 
 // Video BIOS services.
 void bios_get_mode(uint8_t& mode, uint8_t& page); // 0Fh

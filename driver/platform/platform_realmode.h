@@ -204,6 +204,31 @@ inline DosResult dos_resize(uint16_t segment, uint16_t paragraphs) {
     return DosResult{!cf, ax, cf ? bx : uint16_t{0}};
 }
 
+inline DosResult dos_create(FarPtr name) {
+    uint16_t ax = 0x3C00;
+    bool cf;
+    asm volatile("pushw %%ds\n\tmovw %w3, %%ds\n\tint $0x21\n\tpopw %%ds"
+                 : "+a"(ax), "=@ccc"(cf)
+                 : "c"(uint16_t{0}), "r"(name.seg), "d"(name.off)
+                 : "memory");
+    return DosResult{!cf, ax, 0};
+}
+inline DosResult dos_write(uint16_t handle, FarPtr data, uint16_t count) {
+    uint16_t ax = 0x4000;
+    bool cf;
+    asm volatile("pushw %%ds\n\tmovw %w4, %%ds\n\tint $0x21\n\tpopw %%ds"
+                 : "+a"(ax), "=@ccc"(cf)
+                 : "b"(handle), "c"(count), "r"(data.seg), "d"(data.off)
+                 : "memory");
+    return DosResult{!cf, ax, 0};
+}
+inline DosResult dos_close(uint16_t handle) {
+    uint16_t ax = 0x3E00;
+    bool cf;
+    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(cf) : "b"(handle) : "memory");
+    return DosResult{!cf, ax, 0};
+}
+
 // Some video BIOSes do not keep BP, SI and DI across a mode set.
 inline void bios_get_mode(uint8_t& mode, uint8_t& page) {
     uint16_t ax = 0x0F00, bx = 0;

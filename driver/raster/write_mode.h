@@ -34,8 +34,13 @@ struct RasterOps {
     void (*dashed_line)(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
     // fill_rect_raster: left <= right, top <= bottom.
     void (*fill_rect)(int16_t left, int16_t top, int16_t right, int16_t bottom);
-    // draw_glyph: one 8x8 cell with its bottom-left pixel at (x, y).
-    void (*glyph)(uint8_t code, int16_t x, int16_t y);
+    // Glyph blit: the eight pattern rows of one 8x8 cell (bottom row first)
+    // with its bottom-left pixel at (x, y), and an overbar when overbar != 0.
+    void (*glyph)(const uint8_t* rows, uint8_t overbar, int16_t x, int16_t y);
+    // Dot grid: nx by ny pixels from (x0, y0), `step` apart, all on the screen.
+    void (*dot_grid)(int16_t x0, int16_t y0, uint16_t step, uint16_t nx, uint16_t ny);
+    // Image row transfer (image_raster.h): rows of an image, cut to the screen.
+    void (*image_rows)(FarPtr src, uint16_t stride, uint16_t rows, uint16_t bytes, int16_t x, int16_t y);
 };
 
 extern const RasterOps kOrRasterOps;

@@ -51,6 +51,9 @@ void dos_print(FarPtr text) { m().dos_print(text); }
 DosResult dos_alloc(uint16_t paragraphs) { return m().dos_alloc(paragraphs); }
 DosResult dos_free(uint16_t segment) { return m().dos_free(segment); }
 DosResult dos_resize(uint16_t segment, uint16_t paragraphs) { return m().dos_resize(segment, paragraphs); }
+DosResult dos_create(FarPtr name) { return m().dos_create(name); }
+DosResult dos_write(uint16_t handle, FarPtr data, uint16_t count) { return m().dos_write(handle, data, count); }
+DosResult dos_close(uint16_t handle) { return m().dos_close(handle); }
 
 void bios_get_mode(uint8_t& mode, uint8_t& page) { m().bios_get_mode(mode, page); }
 void bios_set_mode(uint8_t mode) { m().bios_set_mode(mode); }
