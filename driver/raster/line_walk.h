@@ -210,29 +210,44 @@ last:
     column<Write>(o, mask, static_cast<uint16_t>(static_cast<uint16_t>(end_off - o) / kBytesPerRow + 1));
 }
 
-// A dashed walk down of e + 1 pixels, e > a >= 0: the dash phase as the top
-// bit of a rotating byte, a pixel of an off phase not written.
+// One row of a dashed walk down: written when On, then the decision, and
+// on a step of x the mask moves (and at a byte's edge the offset).
+template <class Write, bool Right, bool On>
+MCGA_INNER_LOOP void dashed_row(uint32_t& s, uint8_t& mask, uint32_t inc, uint32_t step) {
+    if (On) Write::apply(offset_of(s), mask);
+    if (decide(s, inc)) {
+        s += step;
+        if (Right) {
+            mask = static_cast<uint8_t>(mask >> 1);
+            if (mask == 0) { mask = 0x80; ++s; }
+        } else {
+            mask = static_cast<uint8_t>(mask << 1);
+            if (mask == 0) { mask = 0x01; --s; }
+        }
+    }
+}
+
+// A dashed walk down of e + 1 pixels, e > a >= 0, from bit b. Rows come in
+// fours from the first, whose phases are on, on, off, off: the pattern is
+// fixed in the unrolled rows and the count tested once per four.
 template <class Write, bool Right>
 void dashed_along_y(uint16_t off, uint8_t b, uint16_t a, uint16_t e) {
     uint8_t mask = kPixelMask[b];
     uint32_t s = pack(off, static_cast<int16_t>(2 * a - e), static_cast<uint16_t>(2 * a));
     const uint32_t inc = high(static_cast<uint16_t>(2 * a)) + kBytesPerRow;
     const uint32_t step = 0u - high(static_cast<uint16_t>(2 * e));
-    uint8_t pattern = 0xCC;
-    for (uint16_t count = static_cast<uint16_t>(e + 1); count != 0; --count) {
-        if (pattern & 0x80) Write::apply(offset_of(s), mask);
-        pattern = static_cast<uint8_t>((pattern << 1) | (pattern >> 7));
-        if (decide(s, inc)) {
-            s += step;
-            if (Right) {
-                mask = static_cast<uint8_t>(mask >> 1);
-                if (mask == 0) { mask = 0x80; ++s; }
-            } else {
-                mask = static_cast<uint8_t>(mask << 1);
-                if (mask == 0) { mask = 0x01; --s; }
-            }
-        }
+    const uint16_t rows = static_cast<uint16_t>(e + 1);
+    for (uint16_t n = static_cast<uint16_t>(rows >> 2); n != 0; --n) {
+        dashed_row<Write, Right, true>(s, mask, inc, step);
+        dashed_row<Write, Right, true>(s, mask, inc, step);
+        dashed_row<Write, Right, false>(s, mask, inc, step);
+        dashed_row<Write, Right, false>(s, mask, inc, step);
     }
+    // The last rows: phases 0, 1 and 2 at most, the first two drawn.
+    const uint8_t left = static_cast<uint8_t>(rows & 3);
+    if (left == 0) return;
+    dashed_row<Write, Right, true>(s, mask, inc, step);
+    if (left >= 2) Write::apply(offset_of(s), mask);
 }
 
 // ------------------------------------------------------------ diagonals
