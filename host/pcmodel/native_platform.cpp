@@ -5,8 +5,7 @@
 #include "pcmodel/machine.h"
 
 namespace mcga {
-thread_local DriverData* g_current_driver = nullptr;
-DriverData& driver_data() { return *g_current_driver; }
+constinit thread_local DriverData* g_current_driver = nullptr;
 }
 
 namespace mcga::platform {
