@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "emu/emulator_engine.h"
+#include "image/dispatch.h"
 #include "lib/engine/host.h"
 #include "lines/line_entries.h"
 #include "pcmodel/machine.h"
@@ -75,7 +76,22 @@ public:
         session_ = std::make_unique<host::Session>(std::move(engine));
         session_->install();
         session_->call("set_clip_window", {0, 0, 639, 479});
+        // The ScratchBuffer, for the entries that lay tables in it.
+        std::vector<uint16_t> acquire;
+        host::push_far(acquire, session_->reserve(2));
+        acquire.push_back(1);
+        host::push_far(acquire, session_->reserve(1));
+        session_->call("acquire_memory", acquire);
         emu_->count_instructions(true);
+    }
+    host::Session& session() { return *session_; }
+    // Instructions of one call on a cleared screen, and the pixels it set.
+    std::pair<uint64_t, int> drawn(const char* entry, std::vector<uint16_t> words) {
+        session_->call("clear_rect", {0, 0, 639, 479});
+        const uint64_t n = count(entry, words);
+        int lit = 0;
+        for (uint8_t b : session_->frame_buffer()) lit += __builtin_popcount(b);
+        return {n, lit};
     }
     uint64_t count(const char* entry, std::vector<uint16_t> words) {
         session_->call(entry, words);
@@ -205,6 +221,42 @@ int main() {
         rows.push_back({"200 seeded dashed lines", double(img.lines("dashed_line", lines200)) / px200, "instr/px", 6.0,
                         bresenham, "6.8 instr/px"});
         print_table("Real-mode image (emulator instruction counts, whole entry calls)", rows);
+
+        // Entries that draw through the spans, lines and points above.
+        std::printf("\nImage: entries that draw through the spans and lines (per pixel set, on a cleared screen)\n\n");
+        std::printf("| call | instr | pixels set | instr/px | per unit |\n|---|---|---|---|---|\n");
+        struct Drawn {
+            const char* label;
+            const char* entry;
+            std::vector<uint16_t> words;
+            int units;
+            const char* unit;
+        };
+        std::vector<uint16_t> text_words, stroke_words;
+        host::push_far(text_words, img.session().place_lstring(std::string(78, 'W')));
+        text_words.push_back(4);
+        text_words.push_back(240);
+        host::push_far(stroke_words, img.session().place_lstring(std::string(20, 'W')));
+        stroke_words.push_back(4);
+        stroke_words.push_back(240);
+        stroke_words.push_back(3);
+        const std::vector<Drawn> inherited = {
+            {"text, 78 glyphs", "text", text_words, 78, "glyph"},
+            {"stroke_text size 3, 20 glyphs", "stroke_text", stroke_words, 20, "glyph"},
+            {"circle r 200", "circle", {320, 240, 200, 200, 0}, 0, ""},
+            {"filled circle r 200", "circle", {320, 240, 200, 200, 1}, 401, "row"},
+            {"wide_line (20,100)-(620,380) width 21", "wide_line", {20, 100, 620, 380, 21, 0}, 0, ""},
+            {"thick_arc half ring r 150 w 21", "thick_arc", {320, 240, 320, 90, 320, 390, 150, 21}, 0, ""},
+        };
+        for (const Drawn& d : inherited) {
+            const mcga::EntrySpec* e = host::find_entry(d.entry);
+            if (!e || !mcga::entry_available(e->number)) continue;
+            const auto [n, lit] = img.drawn(d.entry, d.words);
+            char unit[48] = "-";
+            if (d.units) std::snprintf(unit, sizeof unit, "%.1f per %s", double(n) / d.units, d.unit);
+            std::printf("| %s | %llu | %d | %.2f | %s |\n", d.label, static_cast<unsigned long long>(n), lit,
+                        lit ? double(n) / lit : 0.0, unit);
+        }
 
         std::printf("\nImage sweep: line (0,0)-(L,3L/4) and fill_rect/invert_rect (0,0)-(W-1,H-1), H = 3W/4\n\n");
         std::printf("| L | pixels | instr | instr/px |\n|---|---|---|---|\n");

@@ -100,7 +100,7 @@ inline void walk_y_major(uint16_t off, uint8_t mask, uint16_t count, D d, D inc_
 // Both end points on the screen: every value fits 16 bits, so the walks of
 // line_walk.h draw it.
 template <class Write>
-void solid_on_screen(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+MCGA_INNER_LOOP void solid_on_screen(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     if (y1 == y2) {
         if (x1 > x2) { const int16_t t = x1; x1 = x2; x2 = t; }
         write_span<Write>(make_span(x1, x2, y1), 0);
@@ -143,7 +143,7 @@ void solid_on_screen(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 // a >= e (horizontal lines, diagonals and single points included), along y
 // otherwise, the pattern counted from the walk's start.
 template <class Write>
-void dashed_on_screen(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+MCGA_INNER_LOOP void dashed_on_screen(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     int16_t dx = static_cast<int16_t>(x2 - x1);
     int16_t dy = static_cast<int16_t>(y2 - y1);
     const uint16_t a = static_cast<uint16_t>(dx < 0 ? -dx : dx);
