@@ -48,7 +48,8 @@ public:
         if (name == "size") return w(pick(1, 3));
         if (name == "rows") return w(pick(1, 16));
         if (name == "bytes") return w(pick(1, 4));
-        if (name == "a" || name == "b") return w(pick(1, 2));
+        if (name == "a") return w(pick(0, 31));  // a source of at most 64 bytes
+        if (name == "b") return w(pick(0, 15));
         if (name == "code") return w(pick(0, 7));
         if (name == "n") return w(pick(1, kMaxZoom));
         if (name == "index") return w(pick(0, 20));
@@ -103,6 +104,11 @@ public:
             case mcga::ParamKind::OutCapture: ptr = d_.reserve(8, 0xEE); break;
             }
             host::push_far(words, ptr);
+        }
+        if (e.number == 32 && (words[8] & 0xFF) != 0) {  // an oriented image: the drawn size of its orientation
+            const bool turned = words[8] & 1;
+            words[2] = w(turned ? words[6] + 1 : words[7] + 1);
+            words[3] = w((turned ? words[7] : words[6]) / 8 + 1);
         }
         return words;
     }
