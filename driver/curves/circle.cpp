@@ -112,28 +112,49 @@ void outline(int16_t x, int16_t y, int16_t r, int16_t o, int16_t ox, int16_t oy)
 }
 
 // fill_row_pair(h, v): the rows y + V and then y - V, each from x - H to
-// x + H, with H = h and V = v scaled by the zoom divisor.
-void fill_row_pair(int16_t x, int16_t y, uint16_t zoom, int16_t h, int16_t v) {
-    const int16_t hh = static_cast<int16_t>(static_cast<uint16_t>(h) * zoom);
-    const int16_t vv = static_cast<int16_t>(static_cast<uint16_t>(v) * zoom);
-    const int16_t left = static_cast<int16_t>(x - hh), right = static_cast<int16_t>(x + hh);
-    const int16_t below = static_cast<int16_t>(y + vv), above = static_cast<int16_t>(y - vv);
-    line(left, below, right, below);
-    line(left, above, right, above);
-}
+// x + H, with H = h and V = v scaled by the zoom divisor (the low 16 bits;
+// the caller has made sure the products fit). A disc wholly inside the
+// window and on the screen at divisor 1 (`direct`) hands its rows straight
+// to the line rasteriser around the mapped centre: they are the spans
+// `line` would draw, and the current position is set once at the end to
+// where the last `line` would have left it.
+struct Disc {
+    int16_t x, y;
+    uint16_t zoom;
+    PointSink device;
+    int16_t last_h = 0, last_v = 0;
+
+    void fill_row_pair(int16_t h, int16_t v) {
+        if (device.direct) {
+            const int16_t left = static_cast<int16_t>(device.x0 - h), right = static_cast<int16_t>(device.x0 + h);
+            device.ops.solid_line(left, static_cast<int16_t>(device.y0 + v), right, static_cast<int16_t>(device.y0 + v));
+            device.ops.solid_line(left, static_cast<int16_t>(device.y0 - v), right, static_cast<int16_t>(device.y0 - v));
+            last_h = h;
+            last_v = v;
+            return;
+        }
+        const int16_t hh = zoom == 1 ? h : static_cast<int16_t>(static_cast<uint16_t>(h) * zoom);
+        const int16_t vv = zoom == 1 ? v : static_cast<int16_t>(static_cast<uint16_t>(v) * zoom);
+        const int16_t left = static_cast<int16_t>(x - hh), right = static_cast<int16_t>(x + hh);
+        const int16_t below = static_cast<int16_t>(y + vv), above = static_cast<int16_t>(y - vv);
+        line(left, below, right, below);
+        line(left, above, right, above);
+    }
+};
 
 // Filled circle: the midpoint loop with rows in place of points. Each row
 // y +- b is drawn once, when b is about to decrease, at the widest half-width
 // reached at that height; the centre row is drawn twice (the pair for a = 0).
 void disc(int16_t x, int16_t y, int16_t r) {
-    const uint16_t zoom = drv().zoom;
+    Disc d{x, y, drv().zoom, point_sink(x, y, r, r)};
     Midpoint m(r);
     do {
-        fill_row_pair(x, y, zoom, m.b, m.a);
-        if (m.south_east()) fill_row_pair(x, y, zoom, m.a, m.b);
+        d.fill_row_pair(m.b, m.a);
+        if (m.south_east()) d.fill_row_pair(m.a, m.b);
         m.step();
     } while (m.a < m.b);
-    if (m.a == m.b) fill_row_pair(x, y, zoom, m.b, m.a);
+    if (m.a == m.b) d.fill_row_pair(m.b, m.a);
+    if (d.device.direct) move_to(static_cast<int16_t>(x + d.last_h), static_cast<int16_t>(y - d.last_v));
 }
 
 // centre +- radius as a 32-bit pair, both within signed 16 bits.
