@@ -31,6 +31,7 @@ const ImageCall kCalls[] = {
     {"dashed line", "dashed_line", {0, 0, 639, 479}},
     {"circle r 200", "circle", {320, 240, 200, 200, 0}},
     {"filled circle r 200", "circle", {320, 240, 200, 200, 1}},
+    {"bus line across the screen", "bus_line", {1, 1, 638, 478}},
     {"set_colour", "set_colour", {0}},
     {"thick_arc half ring r 150 w 21", "thick_arc", {320, 240, 320, 90, 320, 390, 150, 21}},
     {"update_cursor arrow move", "update_cursor", {1, 301, 200}},
