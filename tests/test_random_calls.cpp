@@ -40,7 +40,8 @@ public:
         if (name == "w") return w(pick(1, 8));
         if (name == "width") return w(pick(1, 24));
         if (name == "style" || name == "kind") return w(pick(0, 2));
-        if (name == "fill" || name == "show") return w(pick(0, 1));
+        if (name == "fill") return w(pick(0, 4) == 0 ? 0x0100 : pick(0, 1));  // only the low byte counts
+        if (name == "show") return w(pick(0, 1));
         if (name == "spacing") return w(pick(6, 40));
         if (name == "x_offset" || name == "y_offset") return w(pick(0, 20));
         if (name == "limit") return w(pick(0, 12));
@@ -91,8 +92,9 @@ public:
             case mcga::ParamKind::Points: {
                 std::vector<int16_t> pts{static_cast<int16_t>(pick(40, 500)), static_cast<int16_t>(pick(40, 400))};
                 for (uint16_t i = 1; i < count; ++i) {
-                    pts.push_back(static_cast<int16_t>(pick(-20, 20)));
-                    pts.push_back(static_cast<int16_t>(pick(-20, 20)));
+                    const bool end = pick(0, 9) == 0;  // now and then a (0, 0) pair ends the list
+                    pts.push_back(static_cast<int16_t>(end ? 0 : pick(-20, 20)));
+                    pts.push_back(static_cast<int16_t>(end ? 0 : pick(-20, 20)));
                 }
                 ptr = d_.place_words(pts);
                 break;
@@ -132,7 +134,7 @@ public:
                 d_.call(e.number, words);
             } catch (const std::exception& ex) {
                 std::string args;
-                for (uint16_t a : words) args += " " + std::to_string(static_cast<int16_t>(a));
+                for (uint16_t a : words) args.append(" ").append(std::to_string(static_cast<int16_t>(a)));
                 ADD_FAILURE() << "call " << i + 1 << ", " << e.name << args << ": " << ex.what();
                 return;
             }

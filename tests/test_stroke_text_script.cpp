@@ -64,7 +64,7 @@ TEST(FontsScript, StrokePartShowsEveryGlyphAndSymbol) {
     for (const auto& [size, divisor] : {std::pair{1, 2}, std::pair{2, 1}, std::pair{3, 1}}) {
         std::string missing;
         for (int c = size == 3 ? 0x20 : 0x00; c < 128; ++c)
-            if ((c < 0x16 || c >= 0x20) && !main_glyphs.count({c, size, divisor})) missing += " " + std::to_string(c);
+            if ((c < 0x16 || c >= 0x20) && !main_glyphs.count({c, size, divisor})) missing.append(" ").append(std::to_string(c));
         EXPECT_EQ(missing, "") << "size " << size << " at divisor " << divisor;
     }
     for (int c = 0; c < 0x1B; ++c) EXPECT_TRUE(symbols.count(c)) << "symbol " << c;

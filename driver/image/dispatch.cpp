@@ -1,6 +1,9 @@
 #include "image/dispatch.h"
 
 #include "image/entry_routines.h"
+#if defined(MCGA_RECORD)
+#include "record/call_recorder.h"
+#endif
 
 namespace mcga {
 
@@ -20,21 +23,21 @@ static const EntryRoutine kRoutines[] = {
     &entry_set_zoom,                  // 10
     &entry_set_clip_window,           // 11
     &entry_set_viewport_origin,       // 12
-    nullptr,                          // 13 update_cursor
-    nullptr,                          // 14 set_cursor_kind
+    &entry_update_cursor,             // 13
+    &entry_set_cursor_kind,           // 14
     &entry_save_state,                // 15
     &entry_restore_state,             // 16
-    nullptr,                          // 17 thick_arc
+    &entry_thick_arc,                 // 17
     &entry_reserved,                  // 18
-    nullptr,                          // 19 bus_line
-    nullptr,                          // 20 bus_line_rel
-    nullptr,                          // 21 circle
-    nullptr,                          // 22 circle_rel
+    &entry_bus_line,                  // 19
+    &entry_bus_line_rel,              // 20
+    &entry_circle,                    // 21
+    &entry_circle_rel,                // 22
     &entry_dashed_line,               // 23
     &entry_dashed_line_rel,           // 24
-    nullptr,                          // 25 dot_grid
-    nullptr,                          // 26 dot_grid_offset
-    nullptr,                          // 27 pixel_list
+    &entry_dot_grid,                  // 25
+    &entry_dot_grid_offset,           // 26
+    &entry_pixel_list,                // 27
     &entry_line,                      // 28
     &entry_line_rel,                  // 29
     &entry_move_to,                   // 30
@@ -48,8 +51,8 @@ static const EntryRoutine kRoutines[] = {
     &entry_text_rel,                  // 38
     &entry_stroke_text,               // 39
     &entry_stroke_text_rel,           // 40
-    nullptr,                          // 41 wide_line
-    nullptr,                          // 42 wide_line_rel
+    &entry_wide_line,                 // 41
+    &entry_wide_line_rel,             // 42
     &entry_clear_rect,                // 43
     &entry_fill_rect,                 // 44
     &entry_invert_rect,               // 45
@@ -63,8 +66,16 @@ static const EntryRoutine kRoutines[] = {
 static_assert(sizeof(kRoutines) / sizeof(kRoutines[0]) == 52, "one routine slot per entry");
 
 uint32_t dispatch(uint16_t entry, EntryArgs args) {
+#if defined(MCGA_RECORD)
+    // The recording image logs every call, those of entries not built too.
+    record_call_start(entry, args);
+    const uint32_t result = entry >= 52 || kRoutines[entry] == nullptr ? 0 : kRoutines[entry](args);
+    record_call_end(entry, args, result);
+    return result;
+#else
     if (entry >= 52 || kRoutines[entry] == nullptr) return 0;
     return kRoutines[entry](args);
+#endif
 }
 
 bool entry_available(uint16_t entry) { return entry < 52 && kRoutines[entry] != nullptr; }

@@ -1,11 +1,12 @@
 #include "raster/write_mode.h"
 
 #include "image/entry_routines.h"
+#include "raster/dot_raster.h"
+#include "raster/glyph_raster.h"
 #include "raster/image_raster.h"
 #include "raster/line_raster.h"
 #include "raster/point.h"
 #include "raster/rect_raster.h"
-#include "text/draw_glyph.h"
 
 namespace mcga {
 
@@ -18,6 +19,7 @@ constexpr RasterOps make_raster_ops() {
     ops.dashed_line = &dashed_line_raster<Write>;
     ops.fill_rect = &fill_rect_raster<Write>;
     ops.glyph = &glyph_raster<Write>;
+    ops.dot_grid = &dot_grid_raster<Write>;
     ops.image_rows = &image_rows_raster<Write>;
     return ops;
 }

@@ -5,6 +5,7 @@
 #include "raster/write_mode.h"
 #include "state/driver_state.h"
 #include "state/state_entries.h"
+#include "text/draw_glyph.h"
 
 namespace mcga {
 
@@ -45,7 +46,7 @@ void draw_string(TextSource s, int16_t x, int16_t y) {
         const int16_t dx = static_cast<int16_t>(x0 + 8 * i);
         // Likewise a cell that would map off the screen is skipped.
         if (dx < 0 || dx > kLastCellColumn) continue;
-        ops.glyph(s.at(i), dx, dy);
+        draw_glyph(ops, s.at(i), dx, dy);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "image/entry_routines.h"
 #include "raster/write_mode.h"
 #include "text/bitmap_text.h"
+#include "text/draw_glyph.h"
 
 namespace mcga {
 
@@ -20,7 +21,7 @@ int16_t draw_line_part(const char* s, int16_t x) {
     for (; *s != '\0'; ++s, x = static_cast<int16_t>(x + 8)) {
         const uint8_t c = static_cast<uint8_t>(*s & 0x7F);
         if (c == 0) break;
-        if (c >= 0x20) ops.glyph(c, x, kIdentificationBaseline);
+        draw_glyph(ops, c, x, kIdentificationBaseline);
     }
     return x;
 }
