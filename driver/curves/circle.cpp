@@ -3,6 +3,7 @@
 #include "curves/plot_point.h"
 #include "image/entry_routines.h"
 #include "lines/line_entries.h"
+#include "lines/wide_line.h"
 #include "raster/frame_buffer.h"
 #include "raster/write_mode.h"
 #include "state/driver_state.h"
@@ -160,6 +161,17 @@ void disc(int16_t x, int16_t y, int16_t r) {
 // centre +- radius as a 32-bit pair, both within signed 16 bits.
 bool span_fits(int16_t centre, int32_t radius) { return fits16(centre - radius) && fits16(centre + radius); }
 
+// A filled obround is one wide line with round ends along the long axis,
+// of width 2r + 1, so its ends are discs of radius r; the current position
+// ends at its second end point. 16-bit wrapping values.
+void filled_obround(int16_t x, int16_t y, int16_t r, int16_t o, bool horizontal) {
+    const uint16_t width = static_cast<uint16_t>(2 * r + 1);
+    if (horizontal)
+        wide_line(static_cast<int16_t>(x - o), y, static_cast<int16_t>(x + o), y, width, 2);
+    else
+        wide_line(x, static_cast<int16_t>(y - o), x, static_cast<int16_t>(y + o), width, 2);
+}
+
 }  // namespace
 
 void circle(int16_t x, int16_t y, int16_t rx, int16_t ry, uint16_t fill) {
@@ -180,9 +192,10 @@ void circle(int16_t x, int16_t y, int16_t rx, int16_t ry, uint16_t fill) {
         outline(x, y, static_cast<int16_t>(r), o, urx > ury ? o : int16_t{0}, urx < ury ? o : int16_t{0});
         return;
     }
-    // A filled obround is one round-ended wide line along the long axis;
-    // this routine does not draw it.
-    if (o != 0) return;
+    if (o != 0) {
+        filled_obround(x, y, static_cast<int16_t>(r), o, urx > ury);
+        return;
+    }
     // The rows reach r x divisor world units from the centre.
     const int32_t reach = r * st.zoom;
     if (!span_fits(x, reach) || !span_fits(y, reach)) return;
