@@ -19,8 +19,8 @@ constexpr int32_t kMaxRadius = 16384;
 
 // The midpoint state: the octant point (a, b) from (0, r), the decision
 // value d from 1 - r, the east increment e from 1 and the south-east
-// increment s from 1 - 2r. step() moves a on by one and reports whether b
-// is about to decrease (the south-east step).
+// increment s from 1 - 2r. south_east() tells, before a step, whether that
+// step decreases b; step() makes it and moves a on by one.
 struct Midpoint {
     int16_t a, b, d, e, s;
 
@@ -42,11 +42,6 @@ struct Midpoint {
     }
 };
 
-// plot_eight_way: the eight symmetric points of one step in their order.
-// For an obround each point is pushed outward along the long axis: ox (or
-// oy) is added to the points whose x (or y) term carries a plus sign and
-// taken from the others; the sign goes with the term, not its value, so at
-// a = 0 the terms a and -a are pushed apart as well. A circle has ox = oy = 0.
 // Where the points of one outline go: through plot_offset_point, or, when
 // the whole shape is known to be inside the window and on the screen,
 // straight to the device around the mapped centre (x0, y0).
@@ -56,6 +51,11 @@ struct PointSink {
     int16_t x0, y0;
 };
 
+// plot_eight_way: the eight symmetric points of one step in their order.
+// For an obround each point is pushed outward along the long axis: ox (or
+// oy) is added to the points whose x (or y) term carries a plus sign and
+// taken from the others; the sign goes with the term, not its value, so at
+// a = 0 the terms a and -a are pushed apart as well. A circle has ox = oy = 0.
 void plot_eight_way(const PointSink& sink, int16_t a, int16_t b, int16_t ox, int16_t oy) {
     const int16_t xa = static_cast<int16_t>(a + ox), xb = static_cast<int16_t>(b + ox);
     const int16_t ya = static_cast<int16_t>(a + oy), yb = static_cast<int16_t>(b + oy);
