@@ -7,7 +7,8 @@
 # image's sizes, for the native build, and image/image_symbols.h for tests.
 #
 # In: MCGA_DRIVER_SOURCES. Out: target mcga640_image, MCGA_IMAGE_FILE,
-# MCGA_GENERATED_DIR (include root of image/image_layout.h).
+# MCGA_GENERATED_DIR (include root of image/image_layout.h); target
+# mcga640_record_image, MCGA_RECORD_IMAGE_FILE (the recording image).
 
 find_program(MCGA_AS as REQUIRED)
 find_program(MCGA_LD ld REQUIRED)
@@ -41,44 +42,60 @@ add_custom_command(
   COMMENT "Generating the start of the driver image and the entry stubs"
   VERBATIM)
 
-set(MCGA_IMAGE_OBJECTS)
-foreach(src ${MCGA_IMAGE_HEAD} ${MCGA_REALMODE_ASM_SOURCES})
-  get_filename_component(name ${src} NAME_WE)
-  set(obj ${MCGA_IMAGE_DIR}/obj/asm_${name}.o)
-  add_custom_command(
-    OUTPUT ${obj}
-    COMMAND ${MCGA_AS} --32 -o ${obj} ${src}
-    DEPENDS ${src}
-    VERBATIM)
-  list(APPEND MCGA_IMAGE_OBJECTS ${obj})
-endforeach()
-foreach(src ${MCGA_DRIVER_SOURCES} ${MCGA_REALMODE_CXX_SOURCES})
-  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
-  string(REPLACE "/" "_" name ${rel})
-  set(obj ${MCGA_IMAGE_DIR}/obj/${name}.o)
-  add_custom_command(
-    OUTPUT ${obj}
-    COMMAND ${CMAKE_CXX_COMPILER} ${MCGA_IMAGE_CXX_FLAGS} -I${CMAKE_SOURCE_DIR}/driver
-            -MD -MF ${obj}.d -MT ${obj} -c ${src} -o ${obj}
-    DEPENDS ${src}
-    DEPFILE ${obj}.d
-    COMMENT "Compiling ${rel} for the real-mode image"
-    VERBATIM)
-  list(APPEND MCGA_IMAGE_OBJECTS ${obj})
-endforeach()
+# One real-mode image from the driver sources: TARGET builds FILE, with the
+# objects, ELF and map in DIR and the extra compile definitions DEFS. The
+# plain image has none; the recording image MCGA640R.DRV has MCGA_RECORD.
+function(mcga_realmode_image target file dir layout symbols defs)
+  file(MAKE_DIRECTORY ${dir}/obj)
+  set(objects)
+  foreach(src ${MCGA_IMAGE_HEAD} ${MCGA_REALMODE_ASM_SOURCES})
+    get_filename_component(name ${src} NAME_WE)
+    set(obj ${dir}/obj/asm_${name}.o)
+    add_custom_command(
+      OUTPUT ${obj}
+      COMMAND ${MCGA_AS} --32 -o ${obj} ${src}
+      DEPENDS ${src}
+      VERBATIM)
+    list(APPEND objects ${obj})
+  endforeach()
+  foreach(src ${MCGA_DRIVER_SOURCES} ${MCGA_REALMODE_CXX_SOURCES})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+    string(REPLACE "/" "_" name ${rel})
+    set(obj ${dir}/obj/${name}.o)
+    add_custom_command(
+      OUTPUT ${obj}
+      COMMAND ${CMAKE_CXX_COMPILER} ${MCGA_IMAGE_CXX_FLAGS} ${defs} -I${CMAKE_SOURCE_DIR}/driver
+              -MD -MF ${obj}.d -MT ${obj} -c ${src} -o ${obj}
+      DEPENDS ${src}
+      DEPFILE ${obj}.d
+      COMMENT "Compiling ${rel} for the real-mode image ${target}"
+      VERBATIM)
+    list(APPEND objects ${obj})
+  endforeach()
 
-set(MCGA_IMAGE_ELF ${MCGA_IMAGE_DIR}/mcga640.elf)
-add_custom_command(
-  OUTPUT ${MCGA_IMAGE_ELF}
-  COMMAND ${MCGA_LD} -m elf_i386 -T ${MCGA_IMAGE_SCRIPT} -Map=${MCGA_IMAGE_DIR}/mcga640.map
-          -o ${MCGA_IMAGE_ELF} ${MCGA_IMAGE_OBJECTS}
-  DEPENDS ${MCGA_IMAGE_OBJECTS} ${MCGA_IMAGE_SCRIPT}
-  COMMENT "Linking the driver image"
-  VERBATIM)
-add_custom_command(
-  OUTPUT ${MCGA_IMAGE_FILE} ${MCGA_IMAGE_LAYOUT} ${MCGA_IMAGE_SYMBOLS}
-  COMMAND mcga640_pack_image ${MCGA_IMAGE_ELF} ${MCGA_IMAGE_FILE} ${MCGA_IMAGE_LAYOUT} ${MCGA_IMAGE_SYMBOLS}
-  DEPENDS mcga640_pack_image ${MCGA_IMAGE_ELF}
-  COMMENT "Packing MCGA640.DRV"
-  VERBATIM)
-add_custom_target(mcga640_image ALL DEPENDS ${MCGA_IMAGE_FILE} ${MCGA_IMAGE_LAYOUT} ${MCGA_IMAGE_SYMBOLS})
+  get_filename_component(stem ${file} NAME_WE)
+  string(TOLOWER ${stem} stem)
+  set(elf ${dir}/${stem}.elf)
+  add_custom_command(
+    OUTPUT ${elf}
+    COMMAND ${MCGA_LD} -m elf_i386 -T ${MCGA_IMAGE_SCRIPT} -Map=${dir}/${stem}.map -o ${elf} ${objects}
+    DEPENDS ${objects} ${MCGA_IMAGE_SCRIPT}
+    COMMENT "Linking the driver image ${target}"
+    VERBATIM)
+  add_custom_command(
+    OUTPUT ${file} ${layout} ${symbols}
+    COMMAND mcga640_pack_image ${elf} ${file} ${layout} ${symbols}
+    DEPENDS mcga640_pack_image ${elf}
+    COMMENT "Packing ${file}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${file} ${layout} ${symbols})
+endfunction()
+
+mcga_realmode_image(mcga640_image ${MCGA_IMAGE_FILE} ${MCGA_IMAGE_DIR} ${MCGA_IMAGE_LAYOUT} ${MCGA_IMAGE_SYMBOLS} "")
+
+# The recording image: the same sources, and a log of every call. Its own
+# sizes are of no use to the native build and stay in its folder.
+set(MCGA_RECORD_IMAGE_DIR ${CMAKE_BINARY_DIR}/image-record)
+set(MCGA_RECORD_IMAGE_FILE ${CMAKE_BINARY_DIR}/MCGA640R.DRV)
+mcga_realmode_image(mcga640_record_image ${MCGA_RECORD_IMAGE_FILE} ${MCGA_RECORD_IMAGE_DIR}
+  ${MCGA_RECORD_IMAGE_DIR}/image_layout.h ${MCGA_RECORD_IMAGE_DIR}/image_symbols.h "-DMCGA_RECORD=1")

@@ -1,6 +1,9 @@
 #include "image/dispatch.h"
 
 #include "image/entry_routines.h"
+#if defined(MCGA_RECORD)
+#include "record/call_recorder.h"
+#endif
 
 namespace mcga {
 
@@ -20,11 +23,11 @@ static const EntryRoutine kRoutines[] = {
     &entry_set_zoom,                  // 10
     &entry_set_clip_window,           // 11
     &entry_set_viewport_origin,       // 12
-    nullptr,                          // 13 update_cursor
-    nullptr,                          // 14 set_cursor_kind
+    &entry_update_cursor,             // 13
+    &entry_set_cursor_kind,           // 14
     &entry_save_state,                // 15
     &entry_restore_state,             // 16
-    nullptr,                          // 17 thick_arc
+    &entry_thick_arc,                 // 17
     &entry_reserved,                  // 18
     &entry_bus_line,                  // 19
     &entry_bus_line_rel,              // 20
@@ -34,12 +37,12 @@ static const EntryRoutine kRoutines[] = {
     &entry_dashed_line_rel,           // 24
     &entry_dot_grid,                  // 25
     &entry_dot_grid_offset,           // 26
-    nullptr,                          // 27 pixel_list
+    &entry_pixel_list,                // 27
     &entry_line,                      // 28
     &entry_line_rel,                  // 29
     &entry_move_to,                   // 30
     &entry_move_rel,                  // 31
-    nullptr,                          // 32 draw_image
+    &entry_draw_image,                // 32
     &entry_text_cstr,                 // 33
     &entry_text_cstr_rel,             // 34
     &entry_stroke_text_cstr,          // 35
@@ -56,15 +59,23 @@ static const EntryRoutine kRoutines[] = {
     &entry_set_xor_mode,              // 46
     &entry_set_or_mode,               // 47
     &entry_set_xor_mode,              // 48
-    nullptr,                          // 49 save_region
-    nullptr,                          // 50 restore_region
-    nullptr,                          // 51 capture_rows
+    &entry_save_region,               // 49
+    &entry_restore_region,            // 50
+    &entry_capture_rows,              // 51
 };
 static_assert(sizeof(kRoutines) / sizeof(kRoutines[0]) == 52, "one routine slot per entry");
 
 uint32_t dispatch(uint16_t entry, EntryArgs args) {
+#if defined(MCGA_RECORD)
+    // The recording image logs every call, those of entries not built too.
+    record_call_start(entry, args);
+    const uint32_t result = entry >= 52 || kRoutines[entry] == nullptr ? 0 : kRoutines[entry](args);
+    record_call_end(entry, args, result);
+    return result;
+#else
     if (entry >= 52 || kRoutines[entry] == nullptr) return 0;
     return kRoutines[entry](args);
+#endif
 }
 
 bool entry_available(uint16_t entry) { return entry < 52 && kRoutines[entry] != nullptr; }

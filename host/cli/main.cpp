@@ -5,10 +5,12 @@
 // written). On a failure no output file is written: every file is written
 // under a temporary name first and renamed only when all of them are ready.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -17,7 +19,9 @@
 #include "image/banner.h"
 #include "image/dispatch.h"
 #include "image/entry_table.h"
+#include "lib/log/replay.h"
 #include "lib/output/png.h"
+#include "lib/output/svg.h"
 #include "lib/script/script_parser.h"
 #include "lib/script/script_runner.h"
 
@@ -33,6 +37,8 @@ constexpr int kExitUsage = 2;
 
 const char* kUsage =
     "usage: mcga640 run SCRIPT [--png FILE] [--fb FILE] [--paper] [--engine NAME]\n"
+    "       mcga640 replay LOG [--png FILE] [--fb FILE] [--svg FILE] [--paper] [--engine NAME] [--at N]\n"
+    "       mcga640 record SCRIPT LOG [--engine dosbox|emulator]\n"
     "       mcga640 entries\n"
     "       mcga640 --help | --version\n";
 
@@ -46,6 +52,11 @@ void print_help() {
                  "  run SCRIPT      run SCRIPT (- reads it from stdin); results of calls that\n"
                  "                  report go to stdout, one line each (entry name, then\n"
                  "                  key=value in decimal)\n"
+                 "  replay LOG      replay a call log of the recording driver MCGA640R.DRV\n"
+                 "                  (result lines as for run); --at N stops after call N,\n"
+                 "                  --svg FILE writes the drawing as SVG\n"
+                 "  record SCRIPT LOG  run SCRIPT with the recording driver (under DOSBox\n"
+                 "                  unless --engine emulator) and write its call log to LOG\n"
                  "  entries         list the 52 entries: number, name, argument words,\n"
                  "                  parameters (out-parameters are provided by the runner)\n"
                  "\n"
@@ -109,10 +120,16 @@ struct RunOptions {
     std::string fb;
     bool paper = false;
     std::string engine = "native";
+    // replay and record only
+    std::string svg;
+    long at = -1;  // replay: the calls to run; -1 all
+    std::string log;
 };
 
-RunOptions parse_run_options(int argc, char** argv) {
+RunOptions parse_run_options(int argc, char** argv, std::string_view command = "run") {
     RunOptions o;
+    const bool replay = command == "replay", record = command == "record";
+    if (record) o.engine = "dosbox";
     bool have_script = false;
     for (int i = 2; i < argc; ++i) {
         std::string_view a = argv[i];
@@ -135,6 +152,14 @@ RunOptions parse_run_options(int argc, char** argv) {
             o.fb = value;
         } else if (take_value("--engine")) {
             o.engine = value;
+        } else if (replay && take_value("--svg")) {
+            o.svg = value;
+        } else if (replay && take_value("--at")) {
+            char* end = nullptr;
+            o.at = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end || o.at < 0) throw UsageError{"--at needs a call number (0 or more), got " + value};
+        } else if (record && have_script && o.log.empty() && !a.starts_with("-")) {
+            o.log = a;
         } else if (a == "--paper") {
             o.paper = true;
         } else if (a.starts_with("-") && a != "-") {
@@ -143,10 +168,13 @@ RunOptions parse_run_options(int argc, char** argv) {
             o.script = a;
             have_script = true;
         } else {
-            throw UsageError{"run takes one script, got another: " + std::string(a)};
+            throw UsageError{std::string(command) + " takes one " + (replay ? "log" : "script") + ", got another: " + std::string(a)};
         }
     }
-    if (!have_script) throw UsageError{"run needs a script"};
+    if (!have_script) throw UsageError{std::string(command) + (replay ? " needs a log" : " needs a script")};
+    if (record && o.log.empty()) throw UsageError{"record needs a log file to write"};
+    if (record && o.engine != "dosbox" && o.engine != "emulator")
+        throw UsageError{"record runs under dosbox or in the emulator, not " + o.engine};
     if (!host::is_run_engine(o.engine)) {
         std::string names;
         for (const std::string& n : host::run_engine_names()) names += " " + n;
@@ -214,6 +242,53 @@ int run(int argc, char** argv) {
     return kExitOk;
 }
 
+std::vector<uint8_t> read_binary(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A log that is cut short or corrupt fails, unless --at stops before the
+// record that could not be read.
+int replay(int argc, char** argv) {
+    const RunOptions o = parse_run_options(argc, argv, "replay");
+    const host::CallLog log = host::read_call_log(read_binary(o.script));
+    const size_t count = o.at < 0 ? log.records.size() : static_cast<size_t>(o.at);
+    if (!log.error.empty() && (o.at < 0 || count > log.records.size()))
+        throw std::runtime_error(o.script + ": " + log.error +
+                                 (log.records.empty() ? "" : " (--at " + std::to_string(log.records.size()) +
+                                                                 " replays the calls before it)"));
+    if (count > log.records.size())
+        throw std::runtime_error(o.script + " has " + std::to_string(log.records.size()) + " calls, not " + std::to_string(count));
+    const host::RunOutcome outcome = host::replay_log(log, count, o.engine, o.script);
+
+    OutputFiles files;
+    if (!o.png.empty()) files.add(o.png, host::encode_png(outcome.frame_buffer, o.paper));
+    if (!o.fb.empty()) files.add(o.fb, outcome.frame_buffer);
+    if (!o.svg.empty()) {
+        const std::string svg = host::render_svg(log, count, o.paper);
+        files.add(o.svg, std::vector<uint8_t>(svg.begin(), svg.end()));
+    }
+    for (const std::string& line : outcome.lines) std::cout << line << "\n";
+    std::cout.flush();
+    files.commit();
+    return kExitOk;
+}
+
+int record(int argc, char** argv) {
+    const RunOptions o = parse_run_options(argc, argv, "record");
+    const host::CallScript script = host::parse_script_file(o.script);
+    host::RunOutcome outcome;
+    const std::vector<uint8_t> log = host::record_script(script, o.engine, &outcome);
+    if (log.empty()) throw std::runtime_error("the recording driver wrote no log");
+    OutputFiles files;
+    files.add(o.log, log);
+    for (const std::string& line : outcome.lines) std::cout << line << "\n";
+    std::cout.flush();
+    files.commit();
+    return kExitOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -241,6 +316,8 @@ int main(int argc, char** argv) {
             return kExitOk;
         }
         if (command == "run") return run(argc, argv);
+        if (command == "replay") return replay(argc, argv);
+        if (command == "record") return record(argc, argv);
         throw UsageError{"unknown command " + std::string(command)};
     } catch (const UsageError& e) {
         std::cerr << "mcga640: " << e.message << "\n" << kUsage;

@@ -89,7 +89,8 @@ MzHeader parse_mz_header(const std::vector<uint8_t>& f) {
 }
 
 struct EmulatorEngine::State {
-    pcmodel::Machine machine{image_load_paragraphs()};
+    explicit State(uint16_t image_paragraphs) : machine(image_paragraphs) {}
+    pcmodel::Machine machine;
     std::vector<uint8_t> hma = std::vector<uint8_t>(0x10000, 0);  // above 1 MiB, for segment wrap with A20 on
     MzHeader header{};
     uc_engine* uc = nullptr;
@@ -97,6 +98,7 @@ struct EmulatorEngine::State {
     uc_hook counter = 0;
     bool counting = false;
     uint64_t instructions = 0;
+    uint64_t timeout_micros = kCallTimeoutMicros;
     uint16_t data_segment = 0;
     uint32_t data_bytes = 0;
     std::vector<std::pair<uint16_t, uint16_t>> blocks;  // taken by the driver through 48h
@@ -116,6 +118,10 @@ struct EmulatorEngine::State {
         return static_cast<uint32_t>(v);
     }
     void set(int id, uint64_t v) { uc_reg_write(uc, id, &v); }
+    // The stack is the end of the data part, as large in every image.
+    uint16_t stack_base() const {
+        return static_cast<uint16_t>(data_bytes - (mcga::kImageDataBytes - mcga::kImageStackBase));
+    }
     void set_carry(bool on) {
         const uint32_t f = reg32(UC_X86_REG_EFLAGS);
         set(UC_X86_REG_EFLAGS, on ? (f | kFlagCarry) : (f & ~kFlagCarry));
@@ -183,6 +189,18 @@ struct EmulatorEngine::State {
             set_carry(!r.ok);
             return;
         }
+        case 0x3C:
+        case 0x40:
+        case 0x3E: {
+            // The file calls of the recording image, on the PC model's disk.
+            const FarPtr at{reg16(UC_X86_REG_DX), reg16(UC_X86_REG_DS)};
+            const mcga::DosResult r = function == 0x3C   ? m.dos_create(at)
+                                      : function == 0x40 ? m.dos_write(bx, at, reg16(UC_X86_REG_CX))
+                                                         : m.dos_close(bx);
+            set(UC_X86_REG_AX, r.value);
+            set_carry(!r.ok);
+            return;
+        }
         default:
             fault(what + ": int 21h function " + hex4(function) + "h is not one the driver uses, at " + where());
         }
@@ -228,9 +246,9 @@ struct EmulatorEngine::State {
         // only for writes there.
         const uint32_t data = pcmodel::linear(s.data_segment, 0);
         if (lin >= data && lin < data + s.data_bytes && s.reg16(UC_X86_REG_SS) == s.data_segment &&
-            s.reg16(UC_X86_REG_SP) < mcga::kImageStackBase) {
+            s.reg16(UC_X86_REG_SP) < s.stack_base()) {
             s.fault(s.what + ": the driver's stack overflows (SP " + hex4(s.reg16(UC_X86_REG_SP)) + ", stack from " +
-                    hex4(mcga::kImageStackBase) + ") at " + s.where());
+                    hex4(s.stack_base()) + ") at " + s.where());
             return;
         }
         if (!s.writable(lin, n))
@@ -246,16 +264,20 @@ struct EmulatorEngine::State {
     }
 };
 
-EmulatorEngine::EmulatorEngine(const std::string& image_path) : s_(std::make_unique<State>()) {
-    State& s = *s_;
+EmulatorEngine::EmulatorEngine(const std::string& image_path) {
     const std::vector<uint8_t> file = read_image_file(image_path);
-    s.header = parse_mz_header(file);
+    const MzHeader header = parse_mz_header(file);
+    // The plain image of this build has exactly the size the native build
+    // expects; another image (the recording one) gets a load block of its own
+    // size, and its data part lies where its header says.
+    const uint32_t paragraphs = (header.load_bytes + 15) / 16;
+    if (paragraphs > 0xFFFF) throw std::runtime_error(image_path + " is too large");
+    s_ = std::make_unique<State>(static_cast<uint16_t>(paragraphs));
+    State& s = *s_;
+    s.header = header;
     const MzHeader& h = s.header;
     const uint16_t load = s.machine.load_segment();
-    const uint32_t paragraphs = (h.load_bytes + 15) / 16;
-    if (paragraphs != image_load_paragraphs())
-        throw std::runtime_error(image_path + " does not match this build: " + std::to_string(paragraphs) +
-                                 " paragraphs to load, the build expects " + std::to_string(image_load_paragraphs()));
+    s.machine.set_data_segment(static_cast<uint16_t>(load + h.ss));
 
     // As the DOS loader does: the load module at the load segment, then each
     // relocated word increased by the load segment.
@@ -268,8 +290,6 @@ EmulatorEngine::EmulatorEngine(const std::string& image_path) : s_(std::make_uni
     }
     s.data_segment = static_cast<uint16_t>(load + h.ss);
     s.data_bytes = h.load_bytes - h.ss * 16u;
-    if (s.data_segment != s.machine.data_segment())
-        throw std::runtime_error(image_path + ": its data part is not where this build puts it");
 
     auto check = [](uc_err e, const char* what) {
         if (e != UC_ERR_OK) throw std::runtime_error(std::string("unicorn: ") + what + ": " + uc_strerror(e));
@@ -309,6 +329,10 @@ void EmulatorEngine::count_instructions(bool on) {
 }
 
 uint64_t EmulatorEngine::last_instructions() const { return s_->instructions; }
+
+void EmulatorEngine::set_call_timeout(std::chrono::milliseconds limit) {
+    s_->timeout_micros = static_cast<uint64_t>(limit.count()) * 1000;
+}
 
 void EmulatorEngine::expect_writes(std::vector<HostRange> ranges) { s_->out_ranges = std::move(ranges); }
 
@@ -366,7 +390,7 @@ CallResult EmulatorEngine::far_call(FarPtr target, const std::vector<uint16_t>& 
     const bool interrupts_before = m.interrupts_enabled();
     s.set(UC_X86_REG_EFLAGS, 0x0002 | (interrupts_before ? kFlagInterrupt : 0));
 
-    const uc_err err = uc_emu_start(s.uc, target.off, pcmodel::linear(kReturnAddress), kCallTimeoutMicros, 0);
+    const uc_err err = uc_emu_start(s.uc, target.off, pcmodel::linear(kReturnAddress), s.timeout_micros, 0);
     s.out_ranges.clear();
     const bool interrupts_after = (s.reg32(UC_X86_REG_EFLAGS) & kFlagInterrupt) != 0;
     m.set_interrupts(interrupts_after);

@@ -1,5 +1,6 @@
 #include "pcmodel/machine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -54,7 +55,9 @@ void Machine::write_bytes(FarPtr p, const std::vector<uint8_t>& bytes) {
 }
 
 std::vector<uint8_t> Machine::frame_buffer() const {
-    return std::vector<uint8_t>(mem_.begin() + 0xA0000, mem_.begin() + 0xA0000 + mcga::kFrameBufferBytes);
+    if (!window_decoded() && picture_kept_)
+        return std::vector<uint8_t>(hidden_.begin(), hidden_.begin() + mcga::kFrameBufferBytes);
+    return std::vector<uint8_t>(mem_.begin() + kWindowBegin, mem_.begin() + kWindowBegin + mcga::kFrameBufferBytes);
 }
 
 // ---------------------------------------------------------------- DOS arena
@@ -196,6 +199,55 @@ void Machine::dos_print(FarPtr text) {
     log("09h " + hex4(text.seg) + ":" + hex4(text.off));
 }
 
+DosResult Machine::dos_create(FarPtr name) {
+    std::string n;
+    for (uint16_t i = 0; i < 128; ++i) {
+        const uint8_t c = read8(linear(name.seg, static_cast<uint16_t>(name.off + i)));
+        if (c == 0) break;
+        n.push_back(static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
+    }
+    if (refuse_files_ || n.empty()) {
+        log("3Ch " + n + " -> error 5");
+        return DosResult{false, 5, 0};
+    }
+    uint16_t handle = 5;
+    while (open_files_.count(handle)) ++handle;
+    open_files_[handle] = n;
+    files_[n].clear();
+    log("3Ch " + n + " -> " + hex4(handle));
+    return DosResult{true, handle, 0};
+}
+
+DosResult Machine::dos_write(uint16_t handle, FarPtr data, uint16_t count) {
+    const auto it = open_files_.find(handle);
+    if (it == open_files_.end()) {
+        log("40h " + hex4(handle) + " -> error 6");
+        return DosResult{false, 6, 0};
+    }
+    size_t used = 0;
+    for (const auto& [name, bytes] : files_) used += bytes.size();
+    const size_t room = used >= disk_limit_ ? 0 : disk_limit_ - used;
+    const uint16_t n = static_cast<uint16_t>(count < room ? count : room);
+    std::vector<uint8_t>& f = files_[it->second];
+    for (uint16_t i = 0; i < n; ++i) f.push_back(read8(linear(data.seg, static_cast<uint16_t>(data.off + i))));
+    log("40h " + hex4(handle) + " " + hex4(count) + " -> " + hex4(n));
+    return DosResult{true, n, 0};
+}
+
+DosResult Machine::dos_close(uint16_t handle) {
+    if (open_files_.erase(handle) == 0) {
+        log("3Eh " + hex4(handle) + " -> error 6");
+        return DosResult{false, 6, 0};
+    }
+    log("3Eh " + hex4(handle));
+    return DosResult{true, 0, 0};
+}
+
+const std::vector<uint8_t>* Machine::file(const std::string& name) const {
+    const auto it = files_.find(name);
+    return it == files_.end() ? nullptr : &it->second;
+}
+
 void Machine::limit_free_memory(uint16_t paragraphs) {
     std::vector<MemoryBlock> chain = blocks();
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
@@ -215,15 +267,28 @@ void Machine::bios_get_mode(uint8_t& mode, uint8_t& page) const {
     page = video_page_;
 }
 
+void Machine::follow_window(uint8_t mode) {
+    if (decodes_window(mode) == window_decoded()) return;
+    std::swap_ranges(hidden_.begin(), hidden_.end(), mem_.begin() + kWindowBegin);
+    if (decodes_window(mode)) picture_kept_ = true;
+}
+
+void Machine::set_video_state(uint8_t mode, uint8_t page) {
+    follow_window(mode);
+    video_mode_ = mode;
+    video_page_ = page;
+}
+
 void Machine::bios_set_mode(uint8_t mode) {
     video_log_.push_back(VideoEvent{VideoEvent::SetMode, mode, 0, 0});
     const uint8_t m = mode & 0x7F;  // bit 7 asks the BIOS to keep the screen
+    follow_window(m);
     video_mode_ = m;
     video_page_ = 0;
     cursor_.fill({0, 0});
     if (mode & 0x80) return;
-    if (m == 0x11) {
-        std::fill(mem_.begin() + 0xA0000, mem_.begin() + 0xA0000 + mcga::kFrameBufferBytes, 0);
+    if (decodes_window(m)) {
+        std::fill(mem_.begin() + kWindowBegin, mem_.begin() + kWindowBegin + kWindowBytes, 0);
     } else if (m <= 0x03 || m == 0x07) {
         for (uint32_t i = 0; i < 4000; i += 2) {
             mem_[0xB8000 + i] = ' ';
@@ -244,14 +309,17 @@ void Machine::bios_set_cursor(uint8_t page, uint8_t row, uint8_t column) {
 
 // ---------------------------------------------------------------- current machine
 
-CurrentMachine::CurrentMachine(Machine& m) : previous_(g_machine), previous_driver_(mcga::g_current_driver) {
+CurrentMachine::CurrentMachine(Machine& m)
+    : previous_(g_machine), previous_driver_(mcga::g_current_driver), previous_frame_buffer_(mcga::platform::native::frame_buffer) {
     g_machine = &m;
     mcga::g_current_driver = &m.driver();
+    mcga::platform::native::frame_buffer = m.memory() + 0xA0000;
 }
 
 CurrentMachine::~CurrentMachine() {
     g_machine = previous_;
     mcga::g_current_driver = previous_driver_;
+    mcga::platform::native::frame_buffer = previous_frame_buffer_;
 }
 
 Machine* current_machine() { return g_machine; }

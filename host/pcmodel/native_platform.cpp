@@ -11,9 +11,12 @@ DriverData& driver_data() { return *g_current_driver; }
 
 namespace mcga::platform {
 
+namespace native {
+thread_local uint8_t* frame_buffer = nullptr;
+}
+
 namespace {
 inline pcmodel::Machine& m() { return *pcmodel::current_machine(); }
-inline uint8_t* fb() { return m().memory() + 0xA0000; }
 inline uint32_t lin(FarPtr p) { return pcmodel::linear(p); }
 }  // namespace
 
@@ -37,15 +40,6 @@ void far_write(FarPtr dst, const void* src, uint16_t count) {
     for (uint16_t i = 0; i < count; ++i) poke8(far_add(dst, i), s[i]);
 }
 
-uint8_t fb_read(uint16_t off) { return fb()[off]; }
-void fb_store(uint16_t off, uint8_t v) { fb()[off] = v; }
-void fb_or(uint16_t off, uint8_t mask) { fb()[off] |= mask; }
-void fb_xor(uint16_t off, uint8_t mask) { fb()[off] ^= mask; }
-void fb_and(uint16_t off, uint8_t mask) { fb()[off] &= mask; }
-void fb_fill(uint16_t off, uint8_t v, uint16_t count) {
-    uint8_t* p = fb() + off;
-    for (uint16_t i = 0; i < count; ++i) p[i] = v;
-}
 void fb_to_far(FarPtr dst, uint16_t fb_off, uint16_t count) {
     for (uint16_t i = 0; i < count; ++i) poke8(far_add(dst, i), fb_read(static_cast<uint16_t>(fb_off + i)));
 }
@@ -57,6 +51,9 @@ void dos_print(FarPtr text) { m().dos_print(text); }
 DosResult dos_alloc(uint16_t paragraphs) { return m().dos_alloc(paragraphs); }
 DosResult dos_free(uint16_t segment) { return m().dos_free(segment); }
 DosResult dos_resize(uint16_t segment, uint16_t paragraphs) { return m().dos_resize(segment, paragraphs); }
+DosResult dos_create(FarPtr name) { return m().dos_create(name); }
+DosResult dos_write(uint16_t handle, FarPtr data, uint16_t count) { return m().dos_write(handle, data, count); }
+DosResult dos_close(uint16_t handle) { return m().dos_close(handle); }
 
 void bios_get_mode(uint8_t& mode, uint8_t& page) { m().bios_get_mode(mode, page); }
 void bios_set_mode(uint8_t mode) { m().bios_set_mode(mode); }

@@ -230,6 +230,11 @@ std::vector<uint8_t> run_call_list_in_dosbox(const std::vector<uint8_t>& call_li
                           (WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
                                              : "signal " + std::to_string(WTERMSIG(status))) +
                           ")" + where + log_tail(log));
+    if (options.collected) {
+        options.collected->clear();
+        if (!options.collect.empty() && fs::is_regular_file(dir / options.collect))
+            *options.collected = read_file(dir / options.collect);
+    }
     const fs::path results = dir / callhost::kResultsName;
     if (!fs::exists(results))
         throw DosboxError("the DOS host program wrote no results: it did not run" + where + log_tail(log));

@@ -31,6 +31,10 @@ struct DosboxOptions {
     bool keep_folder = false;          // leave the run's folder for a look afterwards
     // Called with DOSBox's process id once it runs (its process group id too).
     std::function<void(pid_t)> started;
+    // A file the run leaves in its folder (an 8.3 name), handed back in
+    // `collected` after a successful run; empty when the run made none.
+    std::string collect;
+    std::vector<uint8_t>* collected = nullptr;
 };
 
 // $MCGA640_DOSBOX and $MCGA640_CALLHOST when set, otherwise dosbox from
