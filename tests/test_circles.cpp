@@ -203,7 +203,7 @@ TEST_F(Circles, RejectionZeroRadiiAndTheCurrentPosition) {
         move_to(-5, -5);
         circle_rel(c.x + 5, c.y + 5, c.rx, c.ry, c.fill);
         EXPECT_EQ(lit(), c.drawn);
-        if (c.fill == 0 || c.rx != c.ry || c.drawn.empty()) {
+        if (c.fill == 0 || c.drawn.empty()) {  // a drawn disc ends on its last row
             EXPECT_EQ(cur_x(), c.x);
             EXPECT_EQ(cur_y(), c.y);
         }
