@@ -9,7 +9,7 @@
 #include <random>
 #include <sstream>
 
-#include "wide_line_model.h"
+#include "curve_model.h"
 #include "draw_support.h"
 
 namespace {
@@ -24,7 +24,7 @@ std::vector<uint32_t> seeds(uint32_t first, uint32_t count) {
 template <class Session>
 struct CurveRun {
     Session s;
-    refmodel::WideModel m;  // circles, with filled obrounds as wide lines
+    refmodel::CurveModel m;
     std::mt19937 rng;
     int max_radius;
     std::ostringstream log;
