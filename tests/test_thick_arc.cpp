@@ -225,6 +225,22 @@ TEST_F(ThickArc, OutOfRangeDrawsNothing) {
     EXPECT_EQ(cur_x(), 1);
 }
 
+// The table overwrites the start of the ScratchBuffer: a region saved before
+// an arc that lays it is not written back; one that draws nothing keeps it.
+TEST_F(ThickArc, TableTakesTheBufferFromASavedRegion) {
+    fill_rect(0, 0, 639, 9);
+    for (const bool traced : {false, true}) {
+        s.call("save_region", {0, 0, 639, 9});
+        clear_rect(0, 0, 639, 9);
+        arc(300, 300, 310, 290, 310, traced ? 310 : 300, traced ? 20 : 0, 5);
+        s.call("restore_region", {});
+        const std::vector<uint8_t> fb = s.frame_buffer();
+        EXPECT_EQ(std::vector<uint8_t>(fb.begin(), fb.begin() + 800), std::vector<uint8_t>(800, traced ? 0 : 0xFF))
+            << (traced ? "traced" : "nothing traced");
+        fill_rect(0, 0, 639, 9);
+    }
+}
+
 // The empty-row markers lie two units outside the window; at the ends of
 // the 16-bit range they stop there rather than wrap into full-width rows.
 TEST_F(ThickArc, WindowAcrossTheWholeRange) {
