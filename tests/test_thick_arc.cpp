@@ -241,6 +241,30 @@ TEST_F(ThickArc, TableTakesTheBufferFromASavedRegion) {
     }
 }
 
+// Rings far larger than the screen, centred off it, as the model has them.
+TEST_F(ThickArc, LargeRingsFollowTheModel) {
+    refmodel::ArcCursorModel m;
+    m.xmax = 639;
+    m.ymax = 479;
+    struct Case {
+        int xc, yc, x1, y1, x2, y2, r, width;
+    };
+    const Case cases[] = {
+        {-200, 240, -100, -500, -100, 900, 400, 61},       // the right half of a ring of radius 400
+        {900, -300, 100, 500, 900, 700, 700, 120},         // a sector on the left, reaching down
+        {320, -32500, 320, 0, 3320, 0, 32700, 67},         // radius 32,700: a flat band
+        {320, 240, 1000, 240, 1000, 0, 150, 200},           // cut by the screen on three sides
+    };
+    for (const Case& c : cases) {
+        arc(c.xc, c.yc, c.x1, c.y1, c.x2, c.y2, c.r, c.width);
+        m.thick_arc(c.xc, c.yc, c.x1, c.y1, c.x2, c.y2, c.r, c.width);
+        EXPECT_EQ(s.frame_buffer(), m.fb) << c.xc << "," << c.yc << " r " << c.r;
+        EXPECT_EQ(cur_x(), m.cx);
+        EXPECT_EQ(cur_y(), m.cy);
+    }
+    EXPECT_GT(lit().size(), 20000u);
+}
+
 // The empty-row markers lie two units outside the window; at the ends of
 // the 16-bit range they stop there rather than wrap into full-width rows.
 TEST_F(ThickArc, WindowAcrossTheWholeRange) {
