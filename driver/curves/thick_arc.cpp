@@ -114,8 +114,8 @@ struct Arc {
     }
 };
 
-// Side from the x components: true for the left half, false for the
-// right; `drawn` false when the rays lie on opposite sides.
+// Side from the x components into `left`; false when the rays lie on
+// opposite sides of the centre's vertical line.
 bool choose_side(int16_t u1x, int16_t u1y, int16_t u2x, int16_t u2y, bool& left) {
     if (u1x > 0) { left = false; return u2x >= 0; }
     if (u1x < 0) { left = true; return u2x <= 0; }
