@@ -131,7 +131,7 @@ int32_t table_rows(const DriverState& s) {
 }  // namespace
 
 void thick_arc(int16_t xc, int16_t yc, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t r, int16_t w) {
-    const DriverState& s = drv();
+    DriverState& s = drv();
     if (s.scratch_buffer.seg == 0) return;
     if (s.clip_xmin > s.clip_xmax || s.clip_ymin > s.clip_ymax) return;
 
@@ -167,7 +167,8 @@ void thick_arc(int16_t xc, int16_t yc, int16_t x1, int16_t y1, int16_t x2, int16
     const Corner o1 = arc.corner(u1y, l1, r0), o2 = arc.corner(u2y, l2, r0);
 
     // 8. Every row empty: left beyond the window's right, right beyond its left.
-    drv().scratch_use = ScratchUse::SpanTable;  // a saved screen region is overwritten
+    // The table replaces whatever the buffer held (a saved region among them).
+    s.scratch_use = ScratchUse::SpanTable;
     const uint16_t empty_left = static_cast<uint16_t>(saturate(int32_t{s.clip_xmax} + 2));
     const uint16_t empty_right = static_cast<uint16_t>(saturate(int32_t{s.clip_xmin} - 2));
     for (int32_t i = 0; i < rows; ++i) {
