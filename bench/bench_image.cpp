@@ -47,6 +47,7 @@ const ImageCall kCalls[] = {
     {"thick_arc half ring r 150 w 21", "thick_arc", {320, 240, 320, 90, 320, 390, 150, 21}},
     {"update_cursor arrow move", "update_cursor", {1, 301, 200}},
     {"draw_image 64 x 64, code 0", "draw_image", {64, 8, 0, 0, 63, 63, 0}, image64()},
+    {"draw_image 64 x 64, code 0, at bit position 4", "draw_image", {64, 8, 0, 0, 63, 63, 0}, image64(), "move_to", {100, 0}},
     {"draw_image 64 x 64, code 3", "draw_image", {64, 8, 0, 0, 63, 63, 3}, image64()},
     {"save_region full screen (204 rows fit)", "save_region", {0, 0, 639, 479}},
     {"restore_region full screen", "restore_region", {}, {}, "save_region", {0, 0, 639, 479}},
