@@ -50,6 +50,7 @@ const ImageCall kCalls[] = {
     {"wide_line filled across the screen w 21", "wide_line", {0, 0, 639, 479, 21, 1}},
     {"dot_grid full window spacing 4", "dot_grid", {4}},
     {"draw_image 64 x 64, code 0", "draw_image", {64, 8, 0, 0, 63, 63, 0}, image64()},
+    {"draw_image 64 x 64, code 0, at bit position 4", "draw_image", {64, 8, 0, 0, 63, 63, 0}, image64(), "move_to", {100, 0}},
     {"draw_image 64 x 64, code 3", "draw_image", {64, 8, 0, 0, 63, 63, 3}, image64()},
     {"save_region full screen (204 rows fit)", "save_region", {0, 0, 639, 479}},
     {"restore_region full screen", "restore_region", {}, {}, "save_region", {0, 0, 639, 479}},
