@@ -105,6 +105,7 @@ std::string state_field_at(size_t off) {
         {"zoom_table_words", offsetof(S, zoom_table_words)}, {"zoom_filled", offsetof(S, zoom_filled)},
         {"scratch_buffer", offsetof(S, scratch_buffer)},     {"scratch_upper", offsetof(S, scratch_upper)},
         {"scratch_use", offsetof(S, scratch_use)},           {"region", offsetof(S, region)},
+        {"cursor", offsetof(S, cursor)},
         {"write_mode", offsetof(S, write_mode)},
     };
     const char* name = "?";

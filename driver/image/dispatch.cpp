@@ -23,8 +23,8 @@ static const EntryRoutine kRoutines[] = {
     &entry_set_zoom,                  // 10
     &entry_set_clip_window,           // 11
     &entry_set_viewport_origin,       // 12
-    nullptr,                          // 13 update_cursor
-    nullptr,                          // 14 set_cursor_kind
+    &entry_update_cursor,             // 13
+    &entry_set_cursor_kind,           // 14
     &entry_save_state,                // 15
     &entry_restore_state,             // 16
     &entry_thick_arc,                 // 17

@@ -10,6 +10,7 @@
 #include <stdint.h>
 
 #include "platform/platform.h"
+#include "state/cursor_state.h"
 
 namespace mcga {
 
@@ -76,6 +77,9 @@ struct DriverState {
 
     // Screen regions.
     SavedRegion region{};
+
+    // The cursor (not copied by save_state).
+    CursorState cursor{};
 
     // Raster operation of the set-pixel primitives: the mode, and the table
     // of primitive variants bound to it at the switch.
