@@ -30,8 +30,8 @@ enum : uint8_t {
 
 std::string num(double v) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.4g", v);
-    if (std::string(buf).find('e') != std::string::npos) std::snprintf(buf, sizeof buf, "%.2f", v);
+    std::snprintf(buf, sizeof buf, "%.8g", v);
+    if (std::string(buf).find('e') != std::string::npos) std::snprintf(buf, sizeof buf, "%.4f", v);
     return buf;
 }
 
@@ -112,8 +112,9 @@ std::string changed_pixels(const std::vector<uint8_t>& before, const std::vector
 }
 
 // The world-to-device mapping of one call: device = (world - clip corner) /
-// zoom + origin. World points of pixel centres lie half a world unit in,
-// pixel edges (z - 1) / 2 before and (z + 1) / 2 after the point.
+// zoom + origin, the quotient rounded down. Elements are placed at the
+// world coordinates of the pixels the driver maps to: pixel p spans
+// [c + p z, c + (p + 1) z) in world units, its centre half a pixel in.
 struct Mapping {
     int16_t xmin, ymin, xmax, ymax;
     uint16_t zoom;
@@ -133,10 +134,14 @@ public:
         auto it = clips_.find(k);
         if (it == clips_.end()) {
             const std::string id = "clip" + std::to_string(clips_.size());
-            const double z = m.z(), w = std::max(0.0, m.xmax - m.xmin + z), h = std::max(0.0, m.ymax - m.ymin + z);
-            defs_ += "<clipPath id=\"" + id + "\" clipPathUnits=\"userSpaceOnUse\"><rect x=\"" +
-                     num(m.xmin - (z - 1) / 2) + "\" y=\"" + num(m.ymin - (z - 1) / 2) + "\" width=\"" + num(w) +
-                     "\" height=\"" + num(h) + "\"/></clipPath>\n";
+            // The window's pixels: from its corner to the right and lower
+            // edges of the pixels of its far corner.
+            const int z = m.zoom == 0 ? 1 : m.zoom;
+            const int w = m.xmax < m.xmin ? 0 : ((m.xmax - m.xmin) / z + 1) * z;
+            const int h = m.ymax < m.ymin ? 0 : ((m.ymax - m.ymin) / z + 1) * z;
+            defs_ += "<clipPath id=\"" + id + "\" clipPathUnits=\"userSpaceOnUse\"><rect x=\"" + std::to_string(m.xmin) +
+                     "\" y=\"" + std::to_string(m.ymin) + "\" width=\"" + std::to_string(w) + "\" height=\"" +
+                     std::to_string(h) + "\"/></clipPath>\n";
             it = clips_.emplace(k, id).first;
         }
         return " transform=\"translate(" + std::to_string(m.ox) + " " + std::to_string(m.oy) + ") scale(" +
@@ -166,25 +171,59 @@ std::string paint(bool xor_mode) {
     return xor_mode ? " style=\"mix-blend-mode:difference\"" : "";
 }
 
-// A solid or dashed line between world points, as the line rasteriser walks
-// it: one device pixel wide, from the first pixel to the last, dashes of two
-// pixels on and two off along the major axis.
-std::string line_element(SvgWriter& w, const Mapping& m, int x1, int y1, int x2, int y2, bool dashed, bool xor_mode) {
-    const double z = m.z();
-    const double dx = x2 - x1, dy = y2 - y1, len = std::hypot(dx, dy);
-    const double steps = std::max(std::fabs(dx), std::fabs(dy)) / z;
-    if (steps < 1e-9) {
-        return "<rect x=\"" + num(x1 - (z - 1) / 2) + "\" y=\"" + num(y1 - (z - 1) / 2) + "\" width=\"" + num(z) +
-               "\" height=\"" + num(z) + "\" fill=\"#fff\"" + w.placed(m) + paint(xor_mode) + "/>\n";
+// How far to move a line of `a` steps along its major axis and `e` across
+// it so that its ties go to the pixel nearer the start: half the smallest
+// distance by which any other pixel centre clears the middle between two,
+// so that no other pixel changes sides (none when there is no tie). In
+// device pixels.
+double tie_bias(long a, long e) {
+    if (a <= 0) return 0;
+    long nearest = a;  // in 1/(2a) of a pixel
+    bool tie = false;
+    for (long i = 0; i <= a; ++i) {
+        const long r = (2 * e * i) % (2 * a);  // twice the fraction of e*i/a, in 1/a
+        const long from_middle = std::labs(r - a);
+        if (from_middle == 0) tie = true;
+        else nearest = std::min(nearest, from_middle);
     }
-    const double step = len / steps, ux = dx / len, uy = dy / len;
+    return tie ? static_cast<double>(nearest) / (4.0 * a) : 0.0;
+}
+
+// A solid or dashed line between world points, as the line rasteriser walks
+// it: from the end with the smaller x (the smaller y when the line is
+// steeper than 45 degrees), one pixel a step along the major axis, a band
+// one device pixel thick across it, dashes of two pixels on and two off
+// from that end. A tie between two pixels goes to the one nearer the start,
+// as the walk takes no step on a tie: the band is moved a hundredth of a
+// pixel that way.
+std::string line_element(SvgWriter& w, const Mapping& m, int x1, int y1, int x2, int y2, bool dashed, bool xor_mode) {
+    // The device pixels of the end points (the clip corner subtracted and
+    // divided by the zoom divisor, rounded down), whose centres the line
+    // joins: c + (pixel + 1/2) * z in world units.
+    const int z = m.zoom == 0 ? 1 : m.zoom;
+    auto pixel = [z](int v, int c) { const int d = v - c; return d >= 0 ? d / z : -((-d + z - 1) / z); };
+    int px1 = pixel(x1, m.xmin), py1 = pixel(y1, m.ymin), px2 = pixel(x2, m.xmin), py2 = pixel(y2, m.ymin);
+    const bool x_major = std::abs(px2 - px1) >= std::abs(py2 - py1);
+    if (x_major ? px2 < px1 : py2 < py1) std::swap(px1, px2), std::swap(py1, py2);
+    auto world_x = [&](double p) { return m.xmin + (p + 0.5) * z; };
+    auto world_y = [&](double p) { return m.ymin + (p + 0.5) * z; };
+    const long a = std::max(std::abs(px2 - px1), std::abs(py2 - py1)), e = std::min(std::abs(px2 - px1), std::abs(py2 - py1));
+    if (a == 0) {
+        return "<rect x=\"" + num(world_x(px1) - z / 2.0) + "\" y=\"" + num(world_y(py1) - z / 2.0) + "\" width=\"" +
+               num(z) + "\" height=\"" + num(z) + "\" fill=\"#fff\"" + w.placed(m) + paint(xor_mode) + "/>\n";
+    }
+    const double dx = px2 - px1, dy = py2 - py1, len = std::hypot(dx, dy);  // device pixels
+    const double ux = dx / len, uy = dy / len, step = len / static_cast<double>(a);
+    const double bias = tie_bias(a, e);
+    const double sx = x_major ? 0 : -bias * (dx > 0 ? 1 : -1), sy = x_major ? -bias * (dy > 0 ? 1 : dy < 0 ? -1 : 0) : 0;
     // Half a step beyond either end point covers the end pixels.
-    const double ax = x1 + 0.5 - ux * step / 2, ay = y1 + 0.5 - uy * step / 2;
-    const double bx = x2 + 0.5 + ux * step / 2, by = y2 + 0.5 + uy * step / 2;
-    std::string e = "<line x1=\"" + num(ax) + "\" y1=\"" + num(ay) + "\" x2=\"" + num(bx) + "\" y2=\"" + num(by) +
-                    "\" stroke=\"#fff\" stroke-width=\"" + num(z) + "\"";
-    if (dashed) e += " stroke-dasharray=\"" + num(2 * step) + " " + num(2 * step) + "\"";
-    return e + w.placed(m) + paint(xor_mode) + "/>\n";
+    const double ax = px1 + sx - ux * step / 2, ay = py1 + sy - uy * step / 2;
+    const double bx = px2 + sx + ux * step / 2, by = py2 + sy + uy * step / 2;
+    std::string el = "<line x1=\"" + num(world_x(ax)) + "\" y1=\"" + num(world_y(ay)) + "\" x2=\"" + num(world_x(bx)) +
+                     "\" y2=\"" + num(world_y(by)) + "\" stroke=\"#fff\" stroke-width=\"" +
+                     num(z * static_cast<double>(a) / len) + "\"";
+    if (dashed) el += " stroke-dasharray=\"" + num(2 * step * z) + " " + num(2 * step * z) + "\"";
+    return el + w.placed(m) + paint(xor_mode) + "/>\n";
 }
 
 // Rectangle entries: clamped to the clip window, nothing for reversed corners.
@@ -195,9 +234,13 @@ std::string rect_element(SvgWriter& w, const Mapping& m, uint8_t entry, const st
     x1 = std::max<int>(x1, m.xmin), y1 = std::max<int>(y1, m.ymin);
     x2 = std::min<int>(x2, m.xmax), y2 = std::min<int>(y2, m.ymax);
     if (x1 > x2 || y1 > y2) return "";
-    const double z = m.z();
-    std::string e = "<rect x=\"" + num(x1 - (z - 1) / 2) + "\" y=\"" + num(y1 - (z - 1) / 2) + "\" width=\"" +
-                    num(x2 - x1 + z) + "\" height=\"" + num(y2 - y1 + z) + "\"";
+    // Whole device pixels: from the first pixel's left edge to the last
+    // pixel's right edge.
+    const int z = m.zoom == 0 ? 1 : m.zoom;
+    auto edge = [z](int v, int c, int after) { return c + ((v - c) / z + after) * z; };
+    std::string e = "<rect x=\"" + std::to_string(edge(x1, m.xmin, 0)) + "\" y=\"" + std::to_string(edge(y1, m.ymin, 0)) +
+                    "\" width=\"" + std::to_string(edge(x2, m.xmin, 1) - edge(x1, m.xmin, 0)) + "\" height=\"" +
+                    std::to_string(edge(y2, m.ymin, 1) - edge(y1, m.ymin, 0)) + "\"";
     if (entry == kClearRect) return e + " fill=\"#000\"" + w.placed(m) + "/>\n";
     return e + " fill=\"#fff\"" + w.placed(m) + paint(entry == kInvertRect || xor_mode) + "/>\n";
 }
@@ -324,24 +367,11 @@ std::string render_svg(const CallLog& log, size_t count, bool paper) {
                 const int x = rel ? wrap(st.current_x + i16(at)) : i16(at);
                 const int y = rel ? wrap(st.current_y + i16(at + 1)) : i16(at + 1);
                 const auto strokes = text_strokes(s, x, y, size, st.symbol_escape != 0);
-                if (xor_mode) {
-                    // Each stroke toggles on its own, as the driver draws it.
-                    for (const auto& k : strokes) svg.add(line_element(svg, m, k[0], k[1], k[2], k[3], false, true));
-                    break;
-                }
-                std::string d;
-                const double z = m.z();
-                for (const auto& k : strokes) {
-                    const int steps = std::max(std::abs(k[2] - k[0]), std::abs(k[3] - k[1]));
-                    const double len = std::hypot(k[2] - k[0], k[3] - k[1]);
-                    const double ext = steps == 0 ? 0 : len * z / steps / 2 / len;
-                    const double ex = (k[2] - k[0]) * ext, ey = (k[3] - k[1]) * ext;
-                    d += "M" + num(k[0] + 0.5 - ex) + " " + num(k[1] + 0.5 - ey) + "L" + num(k[2] + 0.5 + ex) + " " +
-                         num(k[3] + 0.5 + ey);
-                }
-                if (!d.empty())
-                    svg.add("<path d=\"" + d + "\" fill=\"none\" stroke=\"#fff\" stroke-width=\"" + num(z) +
-                            "\"" + svg.placed(m) + "/>\n");
+                // One element a stroke: each has its own slope, and in XOR
+                // mode each toggles on its own, as the driver draws it.
+                std::string g;
+                for (const auto& k : strokes) g += line_element(svg, m, k[0], k[1], k[2], k[3], false, xor_mode);
+                if (!g.empty()) svg.add("<g class=\"stroke-text\">\n" + g + "</g>\n");
                 break;
             }
             default:
