@@ -32,6 +32,8 @@ const ImageCall kCalls[] = {
     {"circle r 200", "circle", {320, 240, 200, 200, 0}},
     {"filled circle r 200", "circle", {320, 240, 200, 200, 1}},
     {"set_colour", "set_colour", {0}},
+    {"thick_arc half ring r 150 w 21", "thick_arc", {320, 240, 320, 90, 320, 390, 150, 21}},
+    {"update_cursor arrow move", "update_cursor", {1, 301, 200}},
 };
 
 void ImageEntry(benchmark::State& state) {
@@ -47,6 +49,12 @@ void ImageEntry(benchmark::State& state) {
     host::Session s(std::move(engine));
     s.install();
     s.call("set_clip_window", {0, 0, 639, 479});
+    // The ScratchBuffer, for the entries that lay tables in it.
+    std::vector<uint16_t> acquire;
+    host::push_far(acquire, s.reserve(2));
+    acquire.push_back(1);
+    host::push_far(acquire, s.reserve(1));
+    s.call("acquire_memory", acquire);
     emu.count_instructions(true);
     uint64_t instructions = 0;
     for (auto _ : state) {

@@ -82,8 +82,9 @@ std::string blocks_text(const std::vector<pcmodel::MemoryBlock>& chain) {
 // The DriverState fields before its first pointer lie at the same offsets
 // in both builds (16-bit and byte fields, far pointers of two words), so
 // that stretch of the image's DriverData compares byte for byte with the
-// native one. The names only label a difference.
-constexpr size_t kSharedStateBytes = offsetof(mcga::DriverState, raster);
+// native one. It ends with write_mode: the padding before the pointer
+// may be wider natively than in the image. The names only label a difference.
+constexpr size_t kSharedStateBytes = offsetof(mcga::DriverState, write_mode) + sizeof(mcga::WriteMode);
 
 std::string state_field_at(size_t off) {
     using S = mcga::DriverState;
@@ -103,6 +104,8 @@ std::string state_field_at(size_t off) {
         {"zoom_table_segment", offsetof(S, zoom_table_segment)},
         {"zoom_table_words", offsetof(S, zoom_table_words)}, {"zoom_filled", offsetof(S, zoom_filled)},
         {"scratch_buffer", offsetof(S, scratch_buffer)},     {"scratch_upper", offsetof(S, scratch_upper)},
+        {"scratch_use", offsetof(S, scratch_use)},           {"region", offsetof(S, region)},
+        {"cursor", offsetof(S, cursor)},
         {"write_mode", offsetof(S, write_mode)},
     };
     const char* name = "?";
@@ -217,6 +220,9 @@ std::string DualSession::differences() {
     out += list_difference("DOS calls", a.dos_log(), b.dos_log());
     out += list_difference("video BIOS calls", a.video_log(), b.video_log());
     if (a.video_mode() != b.video_mode() || a.video_page() != b.video_page()) out += "video mode or page differ\n";
+    if (a.hidden_window() != b.hidden_window())
+        out += std::string("the store behind the A000h window differs (") +
+               (a.window_decoded() ? "the memory behind it" : "the frame buffer kept out of graphics mode") + ")\n";
     if (a.interrupts_enabled() != b.interrupts_enabled()) out += "interrupt flags differ\n";
     return out;
 }

@@ -112,6 +112,35 @@ TEST(DosboxEngine, GraphicsModeDrawingAndLeaving) {
     EXPECT_GT(set_bits(native.frame_buffer), set_bits(native.snapshots[0].frame_buffer));
 }
 
+// The window at A000h follows the video mode. Before graphics mode the
+// processor's writes there land in memory that shows as the screen; in mode
+// 11h they draw; after leave_graphics the adapter keeps the picture and
+// writes (solid, XOR and cleared) no longer reach it, until the next
+// enter_graphics clears the screen again.
+TEST(DosboxEngine, WritesOutOfGraphicsModeMissTheScreen) {
+    const host::RunOutcome native = expect_all_engines_agree(parse(
+        "set_clip_window 0 0 639 479\n"
+        "fill_rect 0 0 63 7\n"
+        "snapshot text-mode.png\n"
+        "enter_graphics 1\n"
+        "fill_rect 100 100 199 149\n"
+        "leave_graphics\n"
+        "fill_rect 0 0 639 479\n"
+        "set_xor_mode\n"
+        "invert_rect 150 120 250 200\n"
+        "line 0 0 639 479\n"
+        "clear_rect 100 100 120 120\n"
+        "snapshot left.png\n"
+        "enter_graphics 1\n"
+        "line 0 479 639 0\n"
+        "leave_graphics\n",
+        "window.calls"));
+    ASSERT_EQ(native.snapshots.size(), 2u);
+    EXPECT_EQ(set_bits(native.snapshots[0].frame_buffer), 64u * 8u);
+    EXPECT_EQ(set_bits(native.snapshots[1].frame_buffer), 100u * 50u);
+    EXPECT_EQ(set_bits(native.frame_buffer), 640u);
+}
+
 // The command itself: every example script, the demo among them, gives the
 // same lines and PNG under DOSBox as natively.
 TEST(DosboxEngine, ExamplesThroughTheCommandMatchNative) {

@@ -40,14 +40,16 @@ public:
         if (name == "w") return w(pick(1, 8));
         if (name == "width") return w(pick(1, 24));
         if (name == "style" || name == "kind") return w(pick(0, 2));
-        if (name == "fill" || name == "show") return w(pick(0, 1));
+        if (name == "fill") return w(pick(0, 4) == 0 ? 0x0100 : pick(0, 1));  // only the low byte counts
+        if (name == "show") return w(pick(0, 1));
         if (name == "spacing") return w(pick(6, 40));
         if (name == "x_offset" || name == "y_offset") return w(pick(0, 20));
         if (name == "limit") return w(pick(0, 12));
         if (name == "size") return w(pick(1, 3));
         if (name == "rows") return w(pick(1, 16));
         if (name == "bytes") return w(pick(1, 4));
-        if (name == "a" || name == "b") return w(pick(1, 2));
+        if (name == "a") return w(pick(0, 31));  // a source of at most 64 bytes
+        if (name == "b") return w(pick(0, 15));
         if (name == "code") return w(pick(0, 7));
         if (name == "n") return w(pick(1, kMaxZoom));
         if (name == "index") return w(pick(0, 20));
@@ -90,8 +92,9 @@ public:
             case mcga::ParamKind::Points: {
                 std::vector<int16_t> pts{static_cast<int16_t>(pick(40, 500)), static_cast<int16_t>(pick(40, 400))};
                 for (uint16_t i = 1; i < count; ++i) {
-                    pts.push_back(static_cast<int16_t>(pick(-20, 20)));
-                    pts.push_back(static_cast<int16_t>(pick(-20, 20)));
+                    const bool end = pick(0, 9) == 0;  // now and then a (0, 0) pair ends the list
+                    pts.push_back(static_cast<int16_t>(end ? 0 : pick(-20, 20)));
+                    pts.push_back(static_cast<int16_t>(end ? 0 : pick(-20, 20)));
                 }
                 ptr = d_.place_words(pts);
                 break;
@@ -101,6 +104,11 @@ public:
             case mcga::ParamKind::OutCapture: ptr = d_.reserve(8, 0xEE); break;
             }
             host::push_far(words, ptr);
+        }
+        if (e.number == 32 && (words[8] & 0xFF) != 0) {  // an oriented image: the drawn size of its orientation
+            const bool turned = words[8] & 1;
+            words[2] = w(turned ? words[6] + 1 : words[7] + 1);
+            words[3] = w((turned ? words[7] : words[6]) / 8 + 1);
         }
         return words;
     }

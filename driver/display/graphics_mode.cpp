@@ -58,6 +58,7 @@ void free_scratch() {
     if (s.scratch_buffer.seg == 0) return;
     platform::dos_free(s.scratch_buffer.seg);
     set_scratch_segment(0);
+    s.scratch_use = ScratchUse::None;  // a later buffer holds nothing of this one
 }
 
 }  // namespace

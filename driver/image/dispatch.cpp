@@ -23,26 +23,26 @@ static const EntryRoutine kRoutines[] = {
     &entry_set_zoom,                  // 10
     &entry_set_clip_window,           // 11
     &entry_set_viewport_origin,       // 12
-    nullptr,                          // 13 update_cursor
-    nullptr,                          // 14 set_cursor_kind
+    &entry_update_cursor,             // 13
+    &entry_set_cursor_kind,           // 14
     &entry_save_state,                // 15
     &entry_restore_state,             // 16
-    nullptr,                          // 17 thick_arc
+    &entry_thick_arc,                 // 17
     &entry_reserved,                  // 18
-    nullptr,                          // 19 bus_line
-    nullptr,                          // 20 bus_line_rel
-    nullptr,                          // 21 circle
-    nullptr,                          // 22 circle_rel
+    &entry_bus_line,                  // 19
+    &entry_bus_line_rel,              // 20
+    &entry_circle,                    // 21
+    &entry_circle_rel,                // 22
     &entry_dashed_line,               // 23
     &entry_dashed_line_rel,           // 24
     &entry_dot_grid,                  // 25
     &entry_dot_grid_offset,           // 26
-    nullptr,                          // 27 pixel_list
+    &entry_pixel_list,                // 27
     &entry_line,                      // 28
     &entry_line_rel,                  // 29
     &entry_move_to,                   // 30
     &entry_move_rel,                  // 31
-    nullptr,                          // 32 draw_image
+    &entry_draw_image,                // 32
     &entry_text_cstr,                 // 33
     &entry_text_cstr_rel,             // 34
     &entry_stroke_text_cstr,          // 35
@@ -51,17 +51,17 @@ static const EntryRoutine kRoutines[] = {
     &entry_text_rel,                  // 38
     &entry_stroke_text,               // 39
     &entry_stroke_text_rel,           // 40
-    nullptr,                          // 41 wide_line
-    nullptr,                          // 42 wide_line_rel
+    &entry_wide_line,                 // 41
+    &entry_wide_line_rel,             // 42
     &entry_clear_rect,                // 43
     &entry_fill_rect,                 // 44
     &entry_invert_rect,               // 45
     &entry_set_xor_mode,              // 46
     &entry_set_or_mode,               // 47
     &entry_set_xor_mode,              // 48
-    nullptr,                          // 49 save_region
-    nullptr,                          // 50 restore_region
-    nullptr,                          // 51 capture_rows
+    &entry_save_region,               // 49
+    &entry_restore_region,            // 50
+    &entry_capture_rows,              // 51
 };
 static_assert(sizeof(kRoutines) / sizeof(kRoutines[0]) == 52, "one routine slot per entry");
 

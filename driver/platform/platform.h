@@ -46,6 +46,7 @@ struct DosResult {
 #if defined(MCGA_REALMODE)
 #include "platform/platform_realmode.h"
 #else
+#include "platform/platform_native.h"
 namespace mcga::platform {
 
 // Host memory through far pointers. Offsets wrap within their segment for
@@ -60,15 +61,8 @@ void far_copy(FarPtr dst, FarPtr src, uint16_t count);
 void far_read(void* dst, FarPtr src, uint16_t count);
 void far_write(FarPtr dst, const void* src, uint16_t count);
 
-// Frame-buffer bytes, by offset 0..38399 from A000:0000. Callers have
-// clipped: the offset is inside the frame buffer.
-uint8_t fb_read(uint16_t off);
-void fb_store(uint16_t off, uint8_t v);
-void fb_or(uint16_t off, uint8_t mask);
-void fb_xor(uint16_t off, uint8_t mask);
-void fb_and(uint16_t off, uint8_t mask);
-// Stores `count` copies of `v` from `off` on (a block store).
-void fb_fill(uint16_t off, uint8_t v, uint16_t count);
+// Frame-buffer bytes (fb_read .. fb_invert), inline in platform_native.h.
+
 // Plain copies between the frame buffer and far memory.
 void fb_to_far(FarPtr dst, uint16_t fb_off, uint16_t count);
 void far_to_fb(uint16_t fb_off, FarPtr src, uint16_t count);

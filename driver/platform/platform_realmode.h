@@ -77,12 +77,84 @@ MCGA_INNER_LOOP void fb_store(uint16_t off, uint8_t v) { asm volatile("movb %1, 
 MCGA_INNER_LOOP void fb_or(uint16_t off, uint8_t m) { asm volatile("orb %1, %%fs:(%0)" : : "b"(off), "q"(m) : "memory"); }
 MCGA_INNER_LOOP void fb_xor(uint16_t off, uint8_t m) { asm volatile("xorb %1, %%fs:(%0)" : : "b"(off), "q"(m) : "memory"); }
 MCGA_INNER_LOOP void fb_and(uint16_t off, uint8_t m) { asm volatile("andb %1, %%fs:(%0)" : : "b"(off), "q"(m) : "memory"); }
+// Block operations on `count` whole bytes from `off` on (a count of 0
+// writes nothing). The store is `rep stosd` between at most three single
+// bytes that align it, so a full screen is 9,600 dword stores; storing 0xFF
+// is also how whole bytes are ORed with ones.
 inline void fb_fill(uint16_t off, uint8_t v, uint16_t count) {
     uint16_t di = off, cx = count;
-    asm volatile("pushw %%es\n\tpushw %%fs\n\tpopw %%es\n\trep stosb\n\tpopw %%es"
-                 : "+D"(di), "+c"(cx)
-                 : "a"(v)
-                 : "memory");
+    const uint32_t eax = 0x01010101u * v;
+    asm volatile(
+        "pushw %%es\n\t"
+        "pushw %%fs\n\t"
+        "popw %%es\n\t"
+        "movw %%di, %%dx\n\t"
+        "negw %%dx\n\t"
+        "andw $3, %%dx\n\t"
+        "cmpw %%cx, %%dx\n\t"
+        "jbe 1f\n\t"
+        "movw %%cx, %%dx\n"
+        "1:\n\t"
+        "subw %%dx, %%cx\n\t"
+        "xchgw %%dx, %%cx\n\t"
+        "rep stosb\n\t"
+        "movw %%dx, %%cx\n\t"
+        "shrw $2, %%cx\n\t"
+        "rep stosl\n\t"
+        "movw %%dx, %%cx\n\t"
+        "andw $3, %%cx\n\t"
+        "rep stosb\n\t"
+        "popw %%es"
+        : "+D"(di), "+c"(cx)
+        : "a"(eax)
+        : "dx", "memory", "cc");
+}
+// XOR with ones, every pixel of the bytes toggled: up to three single bytes
+// that align it, then four dwords a loop pass (`notl` needs no mask
+// register), then what is left as dwords and bytes.
+inline void fb_invert(uint16_t off, uint16_t count) {
+    uint16_t bx = off, cx = count;
+    asm volatile(
+        "jcxz 9f\n"
+        "1:\n\t"
+        "testw $3, %%bx\n\t"
+        "jz 2f\n\t"
+        "notb %%fs:(%%bx)\n\t"
+        "incw %%bx\n\t"
+        "loop 1b\n\t"
+        "jmp 9f\n"
+        "2:\n\t"
+        "movw %%cx, %%dx\n\t"
+        "shrw $4, %%cx\n\t"
+        "jz 4f\n"
+        "3:\n\t"
+        "notl %%fs:(%%bx)\n\t"
+        "notl %%fs:4(%%bx)\n\t"
+        "notl %%fs:8(%%bx)\n\t"
+        "notl %%fs:12(%%bx)\n\t"
+        "addw $16, %%bx\n\t"
+        "loop 3b\n"
+        "4:\n\t"
+        "movw %%dx, %%cx\n\t"
+        "andw $15, %%cx\n\t"
+        "shrw $2, %%cx\n\t"
+        "jz 6f\n"
+        "5:\n\t"
+        "notl %%fs:(%%bx)\n\t"
+        "addw $4, %%bx\n\t"
+        "loop 5b\n"
+        "6:\n\t"
+        "movw %%dx, %%cx\n\t"
+        "andw $3, %%cx\n\t"
+        "jz 9f\n"
+        "7:\n\t"
+        "notb %%fs:(%%bx)\n\t"
+        "incw %%bx\n\t"
+        "loop 7b\n"
+        "9:"
+        : "+b"(bx), "+c"(cx)
+        :
+        : "dx", "memory", "cc");
 }
 inline void fb_to_far(FarPtr dst, uint16_t fb_off, uint16_t count) {
     uint16_t si = fb_off, di = dst.off, cx = count;

@@ -40,7 +40,23 @@ inline Span make_span(int16_t left, int16_t right, int16_t y) {
     return s;
 }
 
-// Writes one span, shifted down by `row_off` bytes, through Write.
+// `count` whole bytes from `off` on, as one block when Write has a block
+// operation (`Write::whole`), else a byte at a time.
+template <class Write>
+MCGA_INNER_LOOP void write_whole(uint16_t off, uint16_t count) {
+    if constexpr (requires { Write::whole(off, count); }) {
+        Write::whole(off, count);
+    } else {
+        for (; count != 0; --count) Write::apply(off++, 0xFF);
+    }
+}
+
+// True when the span is a whole row of 80 bytes: the rows of a rectangle
+// that spans the screen's width are one block together.
+inline bool full_row(const Span& s) { return s.first == 0 && s.whole == kBytesPerRow - 1 && s.last == 0xFF; }
+
+// Writes one span, shifted down by `row_off` bytes, through Write; a last
+// byte of 0xFF joins the block of whole bytes.
 template <class Write>
 inline void write_span(const Span& s, uint16_t row_off) {
     uint16_t off = static_cast<uint16_t>(s.off + row_off);
@@ -49,8 +65,12 @@ inline void write_span(const Span& s, uint16_t row_off) {
         if (s.last == 0) return;
         ++off;
     }
-    for (uint16_t k = s.whole; k != 0; --k) Write::apply(off++, 0xFF);
-    Write::apply(off, s.last);
+    if (s.last == 0xFF) {
+        write_whole<Write>(off, static_cast<uint16_t>(s.whole + 1));
+        return;
+    }
+    if (s.whole != 0) write_whole<Write>(off, s.whole);
+    Write::apply(static_cast<uint16_t>(off + s.whole), s.last);
 }
 
 }  // namespace mcga

@@ -3,6 +3,7 @@
 #include "image/entry_routines.h"
 #include "raster/dot_raster.h"
 #include "raster/glyph_raster.h"
+#include "raster/image_raster.h"
 #include "raster/line_raster.h"
 #include "raster/point.h"
 #include "raster/rect_raster.h"
@@ -19,6 +20,7 @@ constexpr RasterOps make_raster_ops() {
     ops.fill_rect = &fill_rect_raster<Write>;
     ops.glyph = &glyph_raster<Write>;
     ops.dot_grid = &dot_grid_raster<Write>;
+    ops.image_rows = &image_rows_raster<Write>;
     return ops;
 }
 }  // namespace

@@ -11,12 +11,16 @@
 
 namespace mcga {
 
-// The byte operations the variants are built from.
+// The byte operations the variants are built from: `apply` combines one
+// byte with a mask, `whole` sets or toggles `count` whole bytes as one block
+// (ORing with ones is a store of 0xFF).
 struct OrWrite {
     static MCGA_INNER_LOOP void apply(uint16_t off, uint8_t mask) { platform::fb_or(off, mask); }
+    static MCGA_INNER_LOOP void whole(uint16_t off, uint16_t count) { platform::fb_fill(off, 0xFF, count); }
 };
 struct XorWrite {
     static MCGA_INNER_LOOP void apply(uint16_t off, uint8_t mask) { platform::fb_xor(off, mask); }
+    static MCGA_INNER_LOOP void whole(uint16_t off, uint16_t count) { platform::fb_invert(off, count); }
 };
 
 // One variant of each set-pixel primitive, bound to one write mode. All
@@ -35,6 +39,8 @@ struct RasterOps {
     void (*glyph)(const uint8_t* rows, uint8_t overbar, int16_t x, int16_t y);
     // Dot grid: nx by ny pixels from (x0, y0), `step` apart, all on the screen.
     void (*dot_grid)(int16_t x0, int16_t y0, uint16_t step, uint16_t nx, uint16_t ny);
+    // Image row transfer (image_raster.h): rows of an image, cut to the screen.
+    void (*image_rows)(FarPtr src, uint16_t stride, uint16_t rows, uint16_t bytes, int16_t x, int16_t y);
 };
 
 extern const RasterOps kOrRasterOps;

@@ -10,6 +10,7 @@
 #include <stdint.h>
 
 #include "platform/platform.h"
+#include "state/cursor_state.h"
 
 namespace mcga {
 
@@ -30,6 +31,20 @@ struct SavedState {
     int16_t clip_ymax = 0;
     int16_t origin_x = 0;
     int16_t origin_y = 0;
+};
+
+// The last user of the ScratchBuffer. Every routine that lays its data in
+// the buffer records itself here, so that restore_region writes back only a
+// region that nothing has overwritten since it was saved.
+enum class ScratchUse : uint8_t { None = 0, SavedRegion = 1, CapturedRows = 2, OrientedImage = 3, SpanTable = 4 };
+
+// The record of the last save_region, in device units; its bytes lie at the
+// start of the ScratchBuffer, row after row.
+struct SavedRegion {
+    uint8_t saved = 0;           // saved and not yet restored
+    uint16_t address = 0;        // frame-buffer offset of the top-left byte
+    uint16_t bytes_per_row = 0;
+    uint16_t rows = 0;
 };
 
 struct DriverState {
@@ -58,6 +73,13 @@ struct DriverState {
     uint16_t zoom_filled = 0;
     FarPtr scratch_buffer{0x0000, 0};
     FarPtr scratch_upper{0x2000, 0};
+    ScratchUse scratch_use = ScratchUse::None;
+
+    // Screen regions.
+    SavedRegion region{};
+
+    // The cursor (not copied by save_state).
+    CursorState cursor{};
 
     // Raster operation of the set-pixel primitives: the mode, and the table
     // of primitive variants bound to it at the switch.

@@ -27,6 +27,17 @@ inline uint16_t zoom_lookup(uint16_t u) {
 // Clip-relative value through the table (only when the divisor is not 1).
 inline uint16_t zoom_scale(uint16_t u) { return drv().zoom == 1 ? u : zoom_lookup(u); }
 
+// u div zoom, exact for every u: the ZoomTable word where the filled part
+// of the table holds it, one division past that. Images reach past the
+// window by amounts the table does not cover; a lookup there is bounded by
+// the table's filled part and the rest is computed.
+inline uint32_t zoom_quotient(uint32_t u) {
+    const DriverState& s = drv();
+    if (s.zoom == 1) return u;
+    if (u < s.zoom_filled) return platform::peek16(FarPtr{static_cast<uint16_t>(u * 2), s.zoom_table_segment});
+    return u / s.zoom;
+}
+
 inline int16_t map_x(int16_t x) {
     const DriverState& s = drv();
     const uint16_t u = zoom_scale(static_cast<uint16_t>(x - s.clip_xmin));

@@ -14,6 +14,7 @@
 // breach throws ConventionError.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -83,6 +84,8 @@ public:
     // every run, a speed figure of the image that needs no clock.
     void count_instructions(bool on);
     uint64_t last_instructions() const;
+    // How long one call may run before it counts as a runaway (default 60 s).
+    void set_call_timeout(std::chrono::milliseconds limit);
 
     // Blocks the driver took from DOS and still holds: (segment, paragraphs).
     std::vector<std::pair<uint16_t, uint16_t>> driver_blocks() const;

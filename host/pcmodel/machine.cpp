@@ -1,5 +1,6 @@
 #include "pcmodel/machine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -54,7 +55,9 @@ void Machine::write_bytes(FarPtr p, const std::vector<uint8_t>& bytes) {
 }
 
 std::vector<uint8_t> Machine::frame_buffer() const {
-    return std::vector<uint8_t>(mem_.begin() + 0xA0000, mem_.begin() + 0xA0000 + mcga::kFrameBufferBytes);
+    if (!window_decoded() && picture_kept_)
+        return std::vector<uint8_t>(hidden_.begin(), hidden_.begin() + mcga::kFrameBufferBytes);
+    return std::vector<uint8_t>(mem_.begin() + kWindowBegin, mem_.begin() + kWindowBegin + mcga::kFrameBufferBytes);
 }
 
 // ---------------------------------------------------------------- DOS arena
@@ -264,15 +267,28 @@ void Machine::bios_get_mode(uint8_t& mode, uint8_t& page) const {
     page = video_page_;
 }
 
+void Machine::follow_window(uint8_t mode) {
+    if (decodes_window(mode) == window_decoded()) return;
+    std::swap_ranges(hidden_.begin(), hidden_.end(), mem_.begin() + kWindowBegin);
+    if (decodes_window(mode)) picture_kept_ = true;
+}
+
+void Machine::set_video_state(uint8_t mode, uint8_t page) {
+    follow_window(mode);
+    video_mode_ = mode;
+    video_page_ = page;
+}
+
 void Machine::bios_set_mode(uint8_t mode) {
     video_log_.push_back(VideoEvent{VideoEvent::SetMode, mode, 0, 0});
     const uint8_t m = mode & 0x7F;  // bit 7 asks the BIOS to keep the screen
+    follow_window(m);
     video_mode_ = m;
     video_page_ = 0;
     cursor_.fill({0, 0});
     if (mode & 0x80) return;
-    if (m == 0x11) {
-        std::fill(mem_.begin() + 0xA0000, mem_.begin() + 0xA0000 + mcga::kFrameBufferBytes, 0);
+    if (decodes_window(m)) {
+        std::fill(mem_.begin() + kWindowBegin, mem_.begin() + kWindowBegin + kWindowBytes, 0);
     } else if (m <= 0x03 || m == 0x07) {
         for (uint32_t i = 0; i < 4000; i += 2) {
             mem_[0xB8000 + i] = ' ';
@@ -293,14 +309,17 @@ void Machine::bios_set_cursor(uint8_t page, uint8_t row, uint8_t column) {
 
 // ---------------------------------------------------------------- current machine
 
-CurrentMachine::CurrentMachine(Machine& m) : previous_(g_machine), previous_driver_(mcga::g_current_driver) {
+CurrentMachine::CurrentMachine(Machine& m)
+    : previous_(g_machine), previous_driver_(mcga::g_current_driver), previous_frame_buffer_(mcga::platform::native::frame_buffer) {
     g_machine = &m;
     mcga::g_current_driver = &m.driver();
+    mcga::platform::native::frame_buffer = m.memory() + 0xA0000;
 }
 
 CurrentMachine::~CurrentMachine() {
     g_machine = previous_;
     mcga::g_current_driver = previous_driver_;
+    mcga::platform::native::frame_buffer = previous_frame_buffer_;
 }
 
 Machine* current_machine() { return g_machine; }

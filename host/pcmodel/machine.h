@@ -9,6 +9,17 @@
 //   load-1     MCB of the driver's block (the host allocated it to load the image)
 //   load:0000  the driver image (kLoadSegment), kImageParagraphs long
 //   ...        one free block up to kArenaEnd (9FFF:0000, as under DOSBox)
+//
+// The window at A000:0000 follows the video mode. In the EGA/VGA graphics
+// modes (0Dh..13h) the adapter decodes it: processor accesses reach the
+// frame buffer. In the text and CGA modes (00h..07h) it does not: the
+// frame buffer keeps the picture last drawn in it while the processor
+// reaches what lies behind the window, which on a real VGA is nothing
+// (writes vanish, reads float) and under DOSBox is ordinary memory that
+// keeps what is written there across mode changes. The model does as
+// DOSBox does, so that all engines agree: memory() at 0xA0000 is always what
+// the processor sees there, and the two stores are exchanged when the
+// decoding changes.
 #pragma once
 
 #include <array>
@@ -36,7 +47,9 @@ inline constexpr uint16_t kLoadSegment = 0x2000;
 // model ends there too, so blocks placed high in free memory get the same
 // segments in both.
 inline constexpr uint16_t kArenaEnd = 0x9FFF;
-inline constexpr uint16_t kOtherOwner = 0x0008;       // owner of blocks that belong to "the system"
+inline constexpr uint16_t kOtherOwner = 0x0008;
+inline constexpr uint32_t kWindowBegin = 0xA0000;  // the adapter's window, 64 KiB
+inline constexpr uint32_t kWindowBytes = 0x10000;       // owner of blocks that belong to "the system"
 
 inline constexpr uint32_t linear(uint16_t seg, uint16_t off) {
     return ((static_cast<uint32_t>(seg) << 4) + off) & (kMemoryBytes - 1);
@@ -75,7 +88,18 @@ public:
     void write16(FarPtr p, uint16_t v);
     std::vector<uint8_t> read_bytes(FarPtr p, size_t n) const;
     void write_bytes(FarPtr p, const std::vector<uint8_t>& bytes);
+    // The screen: the frame buffer while the adapter decodes A000h; out of
+    // such a mode, the picture the frame buffer kept, or, if the adapter has
+    // not been in such a mode yet, what the processor reads at A000h (where
+    // a host that draws before it enters graphics mode finds its pixels).
     std::vector<uint8_t> frame_buffer() const;
+    // Whether processor accesses at A000h reach the frame buffer now.
+    bool window_decoded() const { return decodes_window(video_mode_); }
+    static bool decodes_window(uint8_t mode) { return mode >= 0x0D && mode <= 0x13; }
+    // The store not in the window now: the frame buffer kept out of the
+    // graphics modes, or the ordinary memory behind the window in them
+    // (64 KiB each).
+    const std::vector<uint8_t>& hidden_window() const { return hidden_; }
 
     // --- MS-DOS services (int 21h)
     DosResult dos_alloc(uint16_t paragraphs);              // 48h, first fit
@@ -113,8 +137,9 @@ public:
     uint8_t video_page() const { return video_page_; }
     std::pair<uint8_t, uint8_t> cursor(uint8_t page) const { return cursor_[page & 7]; }
     const std::vector<VideoEvent>& video_log() const { return video_log_; }
-    // Sets what the BIOS reports before the driver enters graphics mode.
-    void set_video_state(uint8_t mode, uint8_t page) { video_mode_ = mode; video_page_ = page; }
+    // Sets what the BIOS reports before the driver enters graphics mode (the
+    // window follows the mode; nothing is cleared).
+    void set_video_state(uint8_t mode, uint8_t page);
 
     // --- the native driver instance of this machine
     mcga::DriverData& driver() { return *driver_; }
@@ -130,6 +155,9 @@ private:
     // Merges free blocks that follow `mcb` into it; returns false on a bad chain.
     bool coalesce_free_after(uint16_t mcb);
     void log(const std::string& line) { dos_log_.push_back(line); }
+    // Exchanges the window with the hidden store when `mode` decodes A000h
+    // and the current one does not, or the other way round.
+    void follow_window(uint8_t mode);
 
     std::vector<uint8_t> mem_;
     std::unique_ptr<mcga::DriverData> driver_;
@@ -139,6 +167,8 @@ private:
     uint8_t video_page_ = 0;
     std::array<std::pair<uint8_t, uint8_t>, 8> cursor_{};
     std::vector<VideoEvent> video_log_;
+    std::vector<uint8_t> hidden_ = std::vector<uint8_t>(kWindowBytes, 0);
+    bool picture_kept_ = false;  // the frame buffer has been in the window
     uint16_t data_segment_;
     bool interrupts_ = true;
     std::map<std::string, std::vector<uint8_t>> files_;
@@ -159,6 +189,7 @@ public:
 private:
     Machine* previous_;
     mcga::DriverData* previous_driver_;
+    uint8_t* previous_frame_buffer_;
 };
 
 Machine* current_machine();

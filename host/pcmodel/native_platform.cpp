@@ -11,9 +11,12 @@ DriverData& driver_data() { return *g_current_driver; }
 
 namespace mcga::platform {
 
+namespace native {
+thread_local uint8_t* frame_buffer = nullptr;
+}
+
 namespace {
 inline pcmodel::Machine& m() { return *pcmodel::current_machine(); }
-inline uint8_t* fb() { return m().memory() + 0xA0000; }
 inline uint32_t lin(FarPtr p) { return pcmodel::linear(p); }
 }  // namespace
 
@@ -37,15 +40,6 @@ void far_write(FarPtr dst, const void* src, uint16_t count) {
     for (uint16_t i = 0; i < count; ++i) poke8(far_add(dst, i), s[i]);
 }
 
-uint8_t fb_read(uint16_t off) { return fb()[off]; }
-void fb_store(uint16_t off, uint8_t v) { fb()[off] = v; }
-void fb_or(uint16_t off, uint8_t mask) { fb()[off] |= mask; }
-void fb_xor(uint16_t off, uint8_t mask) { fb()[off] ^= mask; }
-void fb_and(uint16_t off, uint8_t mask) { fb()[off] &= mask; }
-void fb_fill(uint16_t off, uint8_t v, uint16_t count) {
-    uint8_t* p = fb() + off;
-    for (uint16_t i = 0; i < count; ++i) p[i] = v;
-}
 void fb_to_far(FarPtr dst, uint16_t fb_off, uint16_t count) {
     for (uint16_t i = 0; i < count; ++i) poke8(far_add(dst, i), fb_read(static_cast<uint16_t>(fb_off + i)));
 }

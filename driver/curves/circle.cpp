@@ -1,0 +1,159 @@
+#include "curves/circle.h"
+
+#include "curves/plot_point.h"
+#include "image/entry_routines.h"
+#include "lines/line_entries.h"
+#include "raster/write_mode.h"
+#include "state/driver_state.h"
+#include "state/state_entries.h"
+
+namespace mcga {
+
+namespace {
+
+// The largest radius whose midpoint start value 1 - 2r fits in 16 bits; with
+// it every decision value and increment of the loop fits as well.
+constexpr int32_t kMaxRadius = 16384;
+
+// The midpoint state: the octant point (a, b) from (0, r), the decision
+// value d from 1 - r, the east increment e from 1 and the south-east
+// increment s from 1 - 2r. step() moves a on by one and reports whether b
+// is about to decrease (the south-east step).
+struct Midpoint {
+    int16_t a, b, d, e, s;
+
+    explicit Midpoint(int16_t r)
+        : a(0), b(r), d(static_cast<int16_t>(1 - r)), e(1), s(static_cast<int16_t>(1 - 2 * r)) {}
+
+    bool south_east() const { return d >= 0; }
+    MCGA_INNER_LOOP void step() {
+        e = static_cast<int16_t>(e + 2);
+        if (d < 0) {
+            s = static_cast<int16_t>(s + 2);
+            d = static_cast<int16_t>(d + e);
+        } else {
+            s = static_cast<int16_t>(s + 4);
+            d = static_cast<int16_t>(d + s);
+            b = static_cast<int16_t>(b - 1);
+        }
+        a = static_cast<int16_t>(a + 1);
+    }
+};
+
+// plot_eight_way: the eight symmetric points of one step in their order.
+// For an obround each point is pushed outward along the long axis: ox (or
+// oy) is added to the points whose x (or y) term carries a plus sign and
+// taken from the others; the sign goes with the term, not its value, so at
+// a = 0 the terms a and -a are pushed apart as well. A circle has ox = oy = 0.
+MCGA_INNER_LOOP void plot_eight_way(const RasterOps& ops, int16_t a, int16_t b, int16_t ox, int16_t oy) {
+    const int16_t xa = static_cast<int16_t>(a + ox), xb = static_cast<int16_t>(b + ox);
+    const int16_t ya = static_cast<int16_t>(a + oy), yb = static_cast<int16_t>(b + oy);
+    const int16_t nxa = static_cast<int16_t>(-a - ox), nxb = static_cast<int16_t>(-b - ox);
+    const int16_t nya = static_cast<int16_t>(-a - oy), nyb = static_cast<int16_t>(-b - oy);
+    plot_offset_point(ops, xa, yb);    // (a, b)
+    plot_offset_point(ops, xb, ya);    // (b, a)
+    plot_offset_point(ops, xb, nya);   // (b, -a)
+    plot_offset_point(ops, nxb, nya);  // (-b, -a)
+    plot_offset_point(ops, nxb, ya);   // (-b, a)
+    plot_offset_point(ops, xa, nyb);   // (a, -b)
+    plot_offset_point(ops, nxa, nyb);  // (-a, -b)
+    plot_offset_point(ops, nxa, yb);   // (-a, b)
+}
+
+// Outline: for an obround the straight edges first (with `line`, which
+// moves the current position, so it is put back on the centre), then the
+// midpoint loop. Coinciding points of one step are plotted once per term.
+void outline(int16_t x, int16_t y, int16_t r, int16_t o, int16_t ox, int16_t oy) {
+    const int16_t xlo = static_cast<int16_t>(x - o), xhi = static_cast<int16_t>(x + o);
+    const int16_t ylo = static_cast<int16_t>(y - o), yhi = static_cast<int16_t>(y + o);
+    if (ox != 0) {
+        line(xlo, static_cast<int16_t>(y + r), xhi, static_cast<int16_t>(y + r));
+        line(xlo, static_cast<int16_t>(y - r), xhi, static_cast<int16_t>(y - r));
+        move_to(x, y);
+    } else if (oy != 0) {
+        line(static_cast<int16_t>(x + r), ylo, static_cast<int16_t>(x + r), yhi);
+        line(static_cast<int16_t>(x - r), ylo, static_cast<int16_t>(x - r), yhi);
+        move_to(x, y);
+    }
+    const RasterOps& ops = raster();
+    Midpoint m(r);
+    do {
+        plot_eight_way(ops, m.a, m.b, ox, oy);
+        m.step();
+    } while (m.a < m.b);
+    if (m.a == m.b) plot_eight_way(ops, m.a, m.b, ox, oy);
+}
+
+// fill_row_pair(h, v): the rows y + V and then y - V, each from x - H to
+// x + H, with H = h and V = v scaled by the zoom divisor.
+void fill_row_pair(int16_t x, int16_t y, uint16_t zoom, int16_t h, int16_t v) {
+    const int16_t hh = static_cast<int16_t>(static_cast<uint16_t>(h) * zoom);
+    const int16_t vv = static_cast<int16_t>(static_cast<uint16_t>(v) * zoom);
+    const int16_t left = static_cast<int16_t>(x - hh), right = static_cast<int16_t>(x + hh);
+    const int16_t below = static_cast<int16_t>(y + vv), above = static_cast<int16_t>(y - vv);
+    line(left, below, right, below);
+    line(left, above, right, above);
+}
+
+// Filled circle: the midpoint loop with rows in place of points. Each row
+// y +- b is drawn once, when b is about to decrease, at the widest half-width
+// reached at that height; the centre row is drawn twice (the pair for a = 0).
+void disc(int16_t x, int16_t y, int16_t r) {
+    const uint16_t zoom = drv().zoom;
+    Midpoint m(r);
+    do {
+        fill_row_pair(x, y, zoom, m.b, m.a);
+        if (m.south_east()) fill_row_pair(x, y, zoom, m.a, m.b);
+        m.step();
+    } while (m.a < m.b);
+    if (m.a == m.b) fill_row_pair(x, y, zoom, m.b, m.a);
+}
+
+// centre +- radius as a 32-bit pair, both within signed 16 bits.
+bool span_fits(int16_t centre, int32_t radius) { return fits16(centre - radius) && fits16(centre + radius); }
+
+}  // namespace
+
+void circle(int16_t x, int16_t y, int16_t rx, int16_t ry, uint16_t fill) {
+    move_to(x, y);
+    const DriverState& st = drv();
+    const int32_t urx = static_cast<uint16_t>(rx), ury = static_cast<uint16_t>(ry);
+    if (urx == 0 || ury == 0) return;
+    if (!span_fits(x, urx) || !span_fits(y, ury)) return;
+    // Rejection with the radii as passed: a box that only touches the
+    // window is drawn.
+    if (x - urx > st.clip_xmax || x + urx < st.clip_xmin || y - ury > st.clip_ymax || y + ury < st.clip_ymin) return;
+
+    const int32_t r = urx < ury ? urx : ury;
+    const int16_t o = static_cast<int16_t>(urx < ury ? ury - urx : urx - ury);
+    if (r > kMaxRadius) return;
+    const bool filled = (fill & 0xFF) != 0;
+    if (!filled) {
+        outline(x, y, static_cast<int16_t>(r), o, urx > ury ? o : int16_t{0}, urx < ury ? o : int16_t{0});
+        return;
+    }
+    // A filled obround is one round-ended wide line along the long axis;
+    // this routine does not draw it.
+    if (o != 0) return;
+    // The rows reach r x divisor world units from the centre.
+    const int32_t reach = r * st.zoom;
+    if (!span_fits(x, reach) || !span_fits(y, reach)) return;
+    disc(x, y, static_cast<int16_t>(r));
+}
+
+void circle_rel(int16_t dx, int16_t dy, int16_t rx, int16_t ry, uint16_t fill) {
+    const DriverState& s = drv();
+    circle(static_cast<int16_t>(s.current_x + dx), static_cast<int16_t>(s.current_y + dy), rx, ry, fill);
+}
+
+uint32_t entry_circle(EntryArgs a) {
+    circle(arg_i16(a, 0), arg_i16(a, 1), arg_i16(a, 2), arg_i16(a, 3), arg_u16(a, 4));
+    return 0;
+}
+
+uint32_t entry_circle_rel(EntryArgs a) {
+    circle_rel(arg_i16(a, 0), arg_i16(a, 1), arg_i16(a, 2), arg_i16(a, 3), arg_u16(a, 4));
+    return 0;
+}
+
+}  // namespace mcga

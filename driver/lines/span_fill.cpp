@@ -1,0 +1,137 @@
+#include "lines/span_fill.h"
+
+#include "platform/platform.h"
+#include "raster/frame_buffer.h"
+#include "raster/write_mode.h"
+#include "state/driver_state.h"
+#include "state/mapping.h"
+
+namespace mcga {
+
+namespace {
+
+// Bytes of the ScratchBuffer, and so the rows a table can have.
+constexpr uint16_t kScratchBytes = 0x4000;
+constexpr int32_t kMaxRows = kScratchBytes / 4;
+
+inline int16_t clamp16(int32_t v) { return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
+
+// One call's table: rows min_y .. bottom (span units) at the ScratchBuffer.
+struct SpanTable {
+    uint16_t seg;
+    int16_t min_y;
+    int16_t bottom;
+
+    FarPtr row(uint16_t i) const { return FarPtr{static_cast<uint16_t>(i * 4), seg}; }
+
+    // Ignores a point outside the rows; otherwise widens its row to x.
+    void extend_span(int16_t x, int16_t y) const {
+        if (y > bottom || y < min_y) return;
+        const FarPtr p = row(static_cast<uint16_t>(y - min_y));
+        if (x < static_cast<int16_t>(platform::peek16(p))) platform::poke16(p, static_cast<uint16_t>(x));
+        const FarPtr q = far_add(p, 2);
+        if (x > static_cast<int16_t>(platform::peek16(q))) platform::poke16(q, static_cast<uint16_t>(x));
+    }
+
+    // Every point of the edge from (xa, ya) to (xb, yb), both ends included,
+    // as the line rasteriser would walk it.
+    void walk_edge(int16_t xa, int16_t ya, int16_t xb, int16_t yb) const {
+        const int32_t u = xb > xa ? static_cast<int32_t>(xb) - xa : static_cast<int32_t>(xa) - xb;
+        const int32_t v = yb > ya ? static_cast<int32_t>(yb) - ya : static_cast<int32_t>(ya) - yb;
+        if (u > v) {
+            // Along x from the end with the smaller x.
+            if (xb < xa) { int16_t t = xa; xa = xb; xb = t; t = ya; ya = yb; yb = t; }
+            const int16_t step = ya <= yb ? 1 : -1;
+            int32_t d = 2 * v - u;
+            int16_t x = xa, y = ya;
+            extend_span(x, y);
+            while (x != xb) {
+                ++x;
+                if (d > 0) { y = static_cast<int16_t>(y + step); d += 2 * v - 2 * u; } else { d += 2 * v; }
+                extend_span(x, y);
+            }
+        } else if (v > u) {
+            if (yb < ya) { int16_t t = xa; xa = xb; xb = t; t = ya; ya = yb; yb = t; }
+            const int16_t step = xa <= xb ? 1 : -1;
+            int32_t d = 2 * u - v;
+            int16_t x = xa, y = ya;
+            extend_span(x, y);
+            while (y != yb) {
+                ++y;
+                if (d > 0) { x = static_cast<int16_t>(x + step); d += 2 * u - 2 * v; } else { d += 2 * u; }
+                extend_span(x, y);
+            }
+        } else {
+            // 45 degrees, or a single point: v + 1 points from the smaller y.
+            const int16_t step = static_cast<int32_t>(xb) - xa == static_cast<int32_t>(yb) - ya ? 1 : -1;
+            if (yb < ya) { xa = xb; ya = yb; }
+            int16_t x = xa, y = ya;
+            for (int32_t k = 0; k <= v; ++k, x = static_cast<int16_t>(x + step), ++y) extend_span(x, y);
+        }
+    }
+};
+
+}  // namespace
+
+int16_t span_unit(int16_t v, int16_t min) {
+    const uint16_t z = drv().zoom;
+    if (z <= 1) return v;
+    const int32_t rel = static_cast<int32_t>(v) - min;
+    // Rounded down, also left of and above the window.
+    const int32_t q = rel >= 0 ? rel / z : -((-rel + z - 1) / z);
+    return static_cast<int16_t>(min + q);
+}
+
+int32_t span_bottom() {
+    const DriverState& s = drv();
+    // The window's last row on the device, and the screen's last row.
+    int32_t last = static_cast<int32_t>(zoom_scale(static_cast<uint16_t>(s.clip_ymax - s.clip_ymin))) + s.origin_y;
+    if (last > kScreenHeight - 1) last = kScreenHeight - 1;
+    return last - s.origin_y + s.clip_ymin;
+}
+
+SpanFill fill_band_spans(const Corner p[4]) {
+    const DriverState& s = drv();
+    const int32_t bottom = span_bottom();
+    const int32_t rows = bottom - s.clip_ymin + 1;
+    if (rows < 1) return SpanFill::Drawn;
+    if (s.scratch_buffer.seg == 0 || rows > kMaxRows) return SpanFill::NoTable;
+    const SpanTable t{s.scratch_buffer.seg, s.clip_ymin, static_cast<int16_t>(bottom)};
+
+    // The window's right edge in span units; a row no edge reaches keeps
+    // left > right.
+    const int32_t right_edge = static_cast<int32_t>(zoom_scale(static_cast<uint16_t>(s.clip_xmax - s.clip_xmin))) + s.clip_xmin;
+    const uint16_t empty_left = static_cast<uint16_t>(clamp16(right_edge + 2));
+    const uint16_t empty_right = static_cast<uint16_t>(clamp16(static_cast<int32_t>(s.clip_xmin) - 2));
+    for (uint16_t i = 0; i < static_cast<uint16_t>(rows); ++i) {
+        platform::poke16(t.row(i), empty_left);
+        platform::poke16(far_add(t.row(i), 2), empty_right);
+    }
+
+    Corner q[4];
+    for (int i = 0; i < 4; ++i) q[i] = Corner{span_unit(p[i].x, s.clip_xmin), span_unit(p[i].y, s.clip_ymin)};
+    t.walk_edge(q[0].x, q[0].y, q[2].x, q[2].y);
+    t.walk_edge(q[0].x, q[0].y, q[1].x, q[1].y);
+    t.walk_edge(q[1].x, q[1].y, q[3].x, q[3].y);
+    t.walk_edge(q[2].x, q[2].y, q[3].x, q[3].y);
+
+    // Rows above the screen are skipped; none lies below it.
+    const uint16_t first = s.origin_y < 0 ? static_cast<uint16_t>(-static_cast<int32_t>(s.origin_y)) : 0;
+    const int32_t to_device = static_cast<int32_t>(s.origin_x) - s.clip_xmin;
+    for (uint16_t i = first; i < static_cast<uint16_t>(rows); ++i) {
+        int32_t l = static_cast<int16_t>(platform::peek16(t.row(i)));
+        int32_t r = static_cast<int16_t>(platform::peek16(far_add(t.row(i), 2)));
+        if (l < s.clip_xmin) l = s.clip_xmin;
+        if (r > right_edge) r = right_edge;
+        l += to_device;
+        r += to_device;
+        if (l > r || l > kScreenWidth - 1 || r < 0) continue;
+        if (l < 0) l = 0;
+        if (r > kScreenWidth - 1) r = kScreenWidth - 1;
+        const int16_t y = static_cast<int16_t>(s.origin_y + i);
+        raster().solid_line(static_cast<int16_t>(l), y, static_cast<int16_t>(r), y);
+    }
+    return SpanFill::Drawn;
+}
+
+}  // namespace mcga

@@ -1,0 +1,36 @@
+// Frame-buffer operations of the native provider, inline so that the
+// rasterisers' loops see plain byte stores into the PC model's memory (the
+// compiler vectorises the block operations). The PC model points
+// `frame_buffer` at the 38,400 bytes of the machine that is current on the
+// thread (pcmodel::CurrentMachine).
+//
+// The same contract holds on both providers: offsets 0..38399 from
+// A000:0000, callers have clipped, and a block operation with a count of 0
+// writes nothing.
+#pragma once
+
+#include <stdint.h>
+#include <string.h>
+
+namespace mcga::platform {
+
+namespace native {
+extern thread_local uint8_t* frame_buffer;
+}
+
+MCGA_INNER_LOOP uint8_t fb_read(uint16_t off) { return native::frame_buffer[off]; }
+MCGA_INNER_LOOP void fb_store(uint16_t off, uint8_t v) { native::frame_buffer[off] = v; }
+MCGA_INNER_LOOP void fb_or(uint16_t off, uint8_t mask) { native::frame_buffer[off] |= mask; }
+MCGA_INNER_LOOP void fb_xor(uint16_t off, uint8_t mask) { native::frame_buffer[off] ^= mask; }
+MCGA_INNER_LOOP void fb_and(uint16_t off, uint8_t mask) { native::frame_buffer[off] &= mask; }
+
+// Block operations on `count` whole bytes from `off` on. Storing 0xFF is
+// also how whole bytes are ORed with ones.
+inline void fb_fill(uint16_t off, uint8_t v, uint16_t count) { memset(native::frame_buffer + off, v, count); }
+// XOR with ones: every pixel of the bytes toggled.
+inline void fb_invert(uint16_t off, uint16_t count) {
+    uint8_t* p = native::frame_buffer + off;
+    for (uint16_t i = 0; i < count; ++i) p[i] = static_cast<uint8_t>(~p[i]);
+}
+
+}  // namespace mcga::platform
