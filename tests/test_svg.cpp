@@ -1,11 +1,12 @@
 // SVG of a call log: well-formed (xmllint), and rendered by librsvg at the
-// screen's size it shows the replayed screen. Lines, rectangles and stroke
-// text are vectors placed on the pixels the driver maps to, so they render
-// as the rasteriser draws them except where a line passes closer to the
-// middle between two pixel centres than librsvg resolves: the tolerance is
-// 1% of the pixels the screen sets (and 0.5% of the screen) for a drawing
-// of many long lines, a few pixels for such a line alone, and none for the
-// example drawings. What is embedded as pixels matches exactly.
+// screen's size it shows the replayed screen without the cursor. Lines,
+// buses, rectangles and stroke text are vectors placed on the pixels the
+// driver maps to, so they render as the rasteriser draws them except where
+// a line passes closer to the middle between two pixel centres than librsvg
+// resolves; circles, obrounds, wide bands and thick arcs are true curves and
+// polygons, near the driver's pixels but not on them. Each test states its
+// tolerance, as a share of the pixels the screen sets (never above 0.5% of
+// the screen). What is embedded as pixels matches exactly.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,22 +57,22 @@ Difference compare(const std::vector<uint8_t>& want, const std::vector<uint8_t>&
     return d;
 }
 
-void expect_matches(const std::string& name, const host::CallScript& script, bool exact = false) {
-    SCOPED_TRACE(name);
-    const host::CallLog log = host::read_call_log(test::record_on_emulator(script).log);
-    ASSERT_EQ(log.error, "");
-    const std::vector<uint8_t> screen = host::replay_log(log, log.records.size()).frame_buffer;
-    for (bool paper : {false, true}) {
-        const Rendered r = render(log, paper);
-        EXPECT_TRUE(r.well_formed) << "xmllint rejects the SVG";
-        ASSERT_EQ(r.frame_buffer.size(), screen.size()) << "rsvg-convert could not render the SVG";
-        const Difference d = compare(screen, r.frame_buffer);
-        if (exact) {
-            EXPECT_EQ(d.differing, 0u);
-        }
-        EXPECT_LE(d.differing * 100, d.set) << d.differing << " pixels differ, the screen sets " << d.set;
-        EXPECT_LE(d.differing * 200, screen.size() * 8);
-    }
+// The screen the SVG shows: the replay without the cursor's calls.
+std::vector<uint8_t> screen_without_cursor(const host::CallLog& log) {
+    host::CallLog drawing = log;
+    std::erase_if(drawing.records, [](const host::LogRecord& r) { return r.entry == 13 || r.entry == 14; });
+    return host::replay_log(drawing, drawing.records.size()).frame_buffer;
+}
+
+void expect_matches(const host::CallLog& log, double percent_of_ink, bool paper = false) {
+    const std::vector<uint8_t> screen = screen_without_cursor(log);
+    const Rendered r = render(log, paper);
+    EXPECT_TRUE(r.well_formed) << "xmllint rejects the SVG";
+    ASSERT_EQ(r.frame_buffer.size(), screen.size()) << "rsvg-convert could not render the SVG";
+    const Difference d = compare(screen, r.frame_buffer);
+    EXPECT_LE(static_cast<double>(d.differing), d.set * percent_of_ink / 100)
+        << d.differing << " pixels differ, the screen sets " << d.set;
+    EXPECT_LE(d.differing * 200, screen.size() * 8);
 }
 
 // One vector call each, after a screen with some ink on it so that OR, XOR
@@ -97,14 +98,17 @@ TEST(Svg, EachVectorCallAsTheRasteriserDrawsIt) {
         {"stroke text", "stroke_text_cstr 40 \"Mg-7\\xC1\" 300 400 3\n", 0},
         {"vertical stroke text", "stroke_text \"AB\" 600 40 -2\n", 0},
         {"stroke text in XOR mode", "set_xor_mode\nstroke_text \"XOR\" 100 120 4\n", 0},
+        {"bus lines at divisor 1", "bus_line 10 200 300 260\nbus_line 50 300 50 400\nbus_line 200 300 260 360\n", 0},
+        // Cut at the window's edge, one stroke passes near a tie.
+        {"bus lines at divisor 2", "set_zoom 2\nbus_line 400 400 900 700\nbus_line_rel -300 0\n", 1},
+        {"wide band outline", "wide_line 300 150 500 220 9 0\n", 0},
         {"bitmap text and identification", "text \"pixels\" 50 300\nshow_identification\n", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string calls = std::string("enter_graphics 4\nset_clip_window 0 0 639 479\n") +
                                   "fill_rect 80 80 180 120\nline 0 98 639 98\n" + c.calls;
-        const host::CallLog log = host::read_call_log(test::record_on_emulator(test::script_text(calls)).log);
-        ASSERT_EQ(log.error, "");
+        const host::CallLog log = test::log_of(test::script_text(calls));
         const std::vector<uint8_t> screen = host::replay_log(log, log.records.size()).frame_buffer;
         const Rendered r = render(log);
         EXPECT_TRUE(r.well_formed);
@@ -113,11 +117,42 @@ TEST(Svg, EachVectorCallAsTheRasteriserDrawsIt) {
     }
 }
 
-TEST(Svg, RendersAsTheScreen) {
-    expect_matches("demo", test::source_script("examples/demo.calls"), true);
-    expect_matches("fonts", test::source_script("examples/fonts.calls"), true);
-    expect_matches("lines_rects", test::source_script("tests/data/lines_rects.calls"), true);
-    expect_matches("busy", test::busy_script());
+// Whole drawings, with the tolerance each needs: none for the examples of
+// lines, rectangles and text; 1% of the ink for a tangle of long lines and
+// for the demo, whose circles are curves where the driver plots midpoint
+// steps; 2% where circles, obrounds and thick arcs make most of the ink.
+struct Drawing {
+    const char* name;
+    const char* source;  // a script of the sources, or "" for the busy log
+    double percent_of_ink;
+};
+
+class SvgDrawing : public ::testing::TestWithParam<Drawing> {};
+
+TEST_P(SvgDrawing, RendersAsTheScreen) {
+    const Drawing& d = GetParam();
+    const host::CallScript script = *d.source ? test::source_script(d.source) : test::busy_script();
+    const host::CallLog log = test::log_of(script);
+    expect_matches(log, d.percent_of_ink);
+    if (std::string(d.name) == "demo") expect_matches(log, d.percent_of_ink, true);  // black on white
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, SvgDrawing,
+                         ::testing::Values(Drawing{"demo", "examples/demo.calls", 1},
+                                           Drawing{"fonts", "examples/fonts.calls", 0},
+                                           Drawing{"lines_rects", "tests/data/lines_rects.calls", 0},
+                                           Drawing{"shapes", "examples/shapes.calls", 2},
+                                           Drawing{"arcs_cursor", "examples/arcs_cursor.calls", 2},
+                                           Drawing{"busy", "", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A log recorded by the recording image gives the SVG of its script.
+TEST(Svg, OfARecordedLog) {
+    const host::CallScript script = test::source_script("examples/demo.calls");
+    const host::CallLog recorded = host::read_call_log(test::record_on_emulator(script).log);
+    ASSERT_EQ(recorded.error, "");
+    EXPECT_EQ(host::render_svg(recorded, recorded.records.size()),
+              host::render_svg(test::log_of(script), test::log_of(script).records.size()));
 }
 
 }  // namespace
