@@ -3,6 +3,8 @@
 #include "curves/plot_point.h"
 #include "image/entry_routines.h"
 #include "lines/line_entries.h"
+#include "lines/wide_line.h"
+#include "raster/frame_buffer.h"
 #include "raster/write_mode.h"
 #include "state/driver_state.h"
 #include "state/state_entries.h"
@@ -45,25 +47,52 @@ struct Midpoint {
 // oy) is added to the points whose x (or y) term carries a plus sign and
 // taken from the others; the sign goes with the term, not its value, so at
 // a = 0 the terms a and -a are pushed apart as well. A circle has ox = oy = 0.
-MCGA_INNER_LOOP void plot_eight_way(const RasterOps& ops, int16_t a, int16_t b, int16_t ox, int16_t oy) {
+// Where the points of one outline go: through plot_offset_point, or, when
+// the whole shape is known to be inside the window and on the screen,
+// straight to the device around the mapped centre (x0, y0).
+struct PointSink {
+    const RasterOps& ops;
+    bool direct;
+    int16_t x0, y0;
+};
+
+void plot_eight_way(const PointSink& sink, int16_t a, int16_t b, int16_t ox, int16_t oy) {
     const int16_t xa = static_cast<int16_t>(a + ox), xb = static_cast<int16_t>(b + ox);
     const int16_t ya = static_cast<int16_t>(a + oy), yb = static_cast<int16_t>(b + oy);
     const int16_t nxa = static_cast<int16_t>(-a - ox), nxb = static_cast<int16_t>(-b - ox);
     const int16_t nya = static_cast<int16_t>(-a - oy), nyb = static_cast<int16_t>(-b - oy);
-    plot_offset_point(ops, xa, yb);    // (a, b)
-    plot_offset_point(ops, xb, ya);    // (b, a)
-    plot_offset_point(ops, xb, nya);   // (b, -a)
-    plot_offset_point(ops, nxb, nya);  // (-b, -a)
-    plot_offset_point(ops, nxb, ya);   // (-b, a)
-    plot_offset_point(ops, xa, nyb);   // (a, -b)
-    plot_offset_point(ops, nxa, nyb);  // (-a, -b)
-    plot_offset_point(ops, nxa, yb);   // (-a, b)
+    // (a, b), (b, a), (b, -a), (-b, -a), (-b, a), (a, -b), (-a, -b), (-a, b)
+    const int16_t p[16] = {xa, yb, xb, ya, xb, nya, nxb, nya, nxb, ya, xa, nyb, nxa, nyb, nxa, yb};
+    if (sink.direct) {
+        sink.ops.point_set(sink.x0, sink.y0, p, 8);
+        return;
+    }
+    for (uint8_t i = 0; i < 16; i = static_cast<uint8_t>(i + 2)) plot_offset_point(sink.ops, p[i], p[i + 1]);
+}
+
+// At divisor 1, a shape whose box centre +- (rx, ry) lies inside the clip
+// window and maps onto the screen needs no test per point. Worked out in 32
+// bits; a box that passes maps without any 16-bit wrap, so the device
+// points are exactly those plot_offset_point would set.
+PointSink point_sink(int16_t x, int16_t y, int32_t rx, int32_t ry) {
+    const DriverState& s = drv();
+    PointSink sink{raster(), false, 0, 0};
+    if (s.zoom != 1) return sink;
+    if (x - rx < s.clip_xmin || x + rx > s.clip_xmax || y - ry < s.clip_ymin || y + ry > s.clip_ymax) return sink;
+    const int32_t cx = static_cast<int32_t>(x) - s.clip_xmin + s.origin_x;
+    const int32_t cy = static_cast<int32_t>(y) - s.clip_ymin + s.origin_y;
+    if (cx - rx < 0 || cx + rx >= kScreenWidth || cy - ry < 0 || cy + ry >= kScreenHeight) return sink;
+    sink.direct = true;
+    sink.x0 = static_cast<int16_t>(cx);
+    sink.y0 = static_cast<int16_t>(cy);
+    return sink;
 }
 
 // Outline: for an obround the straight edges first (with `line`, which
 // moves the current position, so it is put back on the centre), then the
 // midpoint loop. Coinciding points of one step are plotted once per term.
 void outline(int16_t x, int16_t y, int16_t r, int16_t o, int16_t ox, int16_t oy) {
+    const PointSink sink = point_sink(x, y, static_cast<int32_t>(r) + ox, static_cast<int32_t>(r) + oy);
     const int16_t xlo = static_cast<int16_t>(x - o), xhi = static_cast<int16_t>(x + o);
     const int16_t ylo = static_cast<int16_t>(y - o), yhi = static_cast<int16_t>(y + o);
     if (ox != 0) {
@@ -75,13 +104,12 @@ void outline(int16_t x, int16_t y, int16_t r, int16_t o, int16_t ox, int16_t oy)
         line(static_cast<int16_t>(x - r), ylo, static_cast<int16_t>(x - r), yhi);
         move_to(x, y);
     }
-    const RasterOps& ops = raster();
     Midpoint m(r);
     do {
-        plot_eight_way(ops, m.a, m.b, ox, oy);
+        plot_eight_way(sink, m.a, m.b, ox, oy);
         m.step();
     } while (m.a < m.b);
-    if (m.a == m.b) plot_eight_way(ops, m.a, m.b, ox, oy);
+    if (m.a == m.b) plot_eight_way(sink, m.a, m.b, ox, oy);
 }
 
 // fill_row_pair(h, v): the rows y + V and then y - V, each from x - H to
@@ -112,6 +140,17 @@ void disc(int16_t x, int16_t y, int16_t r) {
 // centre +- radius as a 32-bit pair, both within signed 16 bits.
 bool span_fits(int16_t centre, int32_t radius) { return fits16(centre - radius) && fits16(centre + radius); }
 
+// A filled obround is one wide line with round ends along the long axis,
+// of width 2r + 1, so its ends are discs of radius r; the current position
+// ends at its second end point. 16-bit wrapping values.
+void filled_obround(int16_t x, int16_t y, int16_t r, int16_t o, bool horizontal) {
+    const uint16_t width = static_cast<uint16_t>(2 * r + 1);
+    if (horizontal)
+        wide_line(static_cast<int16_t>(x - o), y, static_cast<int16_t>(x + o), y, width, 2);
+    else
+        wide_line(x, static_cast<int16_t>(y - o), x, static_cast<int16_t>(y + o), width, 2);
+}
+
 }  // namespace
 
 void circle(int16_t x, int16_t y, int16_t rx, int16_t ry, uint16_t fill) {
@@ -132,9 +171,10 @@ void circle(int16_t x, int16_t y, int16_t rx, int16_t ry, uint16_t fill) {
         outline(x, y, static_cast<int16_t>(r), o, urx > ury ? o : int16_t{0}, urx < ury ? o : int16_t{0});
         return;
     }
-    // A filled obround is one round-ended wide line along the long axis;
-    // this routine does not draw it.
-    if (o != 0) return;
+    if (o != 0) {
+        filled_obround(x, y, static_cast<int16_t>(r), o, urx > ury);
+        return;
+    }
     // The rows reach r x divisor world units from the centre.
     const int32_t reach = r * st.zoom;
     if (!span_fits(x, reach) || !span_fits(y, reach)) return;

@@ -167,6 +167,7 @@ void thick_arc(int16_t xc, int16_t yc, int16_t x1, int16_t y1, int16_t x2, int16
     const Corner o1 = arc.corner(u1y, l1, r0), o2 = arc.corner(u2y, l2, r0);
 
     // 8. Every row empty: left beyond the window's right, right beyond its left.
+    drv().scratch_use = ScratchUse::SpanTable;  // a saved screen region is overwritten
     const uint16_t empty_left = static_cast<uint16_t>(saturate(int32_t{s.clip_xmax} + 2));
     const uint16_t empty_right = static_cast<uint16_t>(saturate(int32_t{s.clip_xmin} - 2));
     for (int32_t i = 0; i < rows; ++i) {
