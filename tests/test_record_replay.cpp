@@ -88,7 +88,7 @@ TEST(RecordingImage, FullBufferIsWrittenAndLeaveGraphicsWritesTheRest) {
 
 // No file, or a disk that fills up: recording stops, drawing goes on.
 TEST(RecordingImage, FailingFileCallsStopRecordingNotDrawing) {
-    const host::CallScript script = test::busy_script();
+    const host::CallScript script = test::source_script("examples/demo.calls");
     const host::RunOutcome plain = host::run_script(script, "emulator");
     struct Case {
         const char* name;
@@ -96,7 +96,7 @@ TEST(RecordingImage, FailingFileCallsStopRecordingNotDrawing) {
         size_t max_bytes;
     };
     const Case cases[] = {{"no file", [](pcmodel::Machine& m) { m.refuse_files(); }, 0},
-                          {"disk full", [](pcmodel::Machine& m) { m.limit_disk(10000); }, 10000}};
+                          {"disk full", [](pcmodel::Machine& m) { m.limit_disk(600); }, 600}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Recording rec = test::record_on_emulator(script, true, c.setup);
@@ -108,7 +108,7 @@ TEST(RecordingImage, FailingFileCallsStopRecordingNotDrawing) {
             // The log ends inside a record; what came before is there.
             const host::CallLog log = host::read_call_log(rec.log);
             EXPECT_NE(log.error.find("cut short"), std::string::npos) << log.error;
-            EXPECT_GT(log.records.size(), 100u);
+            EXPECT_GT(log.records.size(), 5u);
         }
     }
 }

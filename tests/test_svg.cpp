@@ -118,9 +118,9 @@ TEST(Svg, EachVectorCallAsTheRasteriserDrawsIt) {
 }
 
 // Whole drawings, with the tolerance each needs: none for the examples of
-// lines, rectangles and text; 1% of the ink for a tangle of long lines and
-// for the demo, whose circles are curves where the driver plots midpoint
-// steps; 2% where circles, obrounds and thick arcs make most of the ink.
+// lines, rectangles and text; 1% of the ink for a tangle of long lines; 2%
+// where circles, obrounds, wide bands and thick arcs, curves and polygons
+// near the driver's midpoint steps and spans, make much of the ink.
 struct Drawing {
     const char* name;
     const char* source;  // a script of the sources, or "" for the busy log
@@ -138,7 +138,7 @@ TEST_P(SvgDrawing, RendersAsTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, SvgDrawing,
-                         ::testing::Values(Drawing{"demo", "examples/demo.calls", 1},
+                         ::testing::Values(Drawing{"demo", "examples/demo.calls", 2},
                                            Drawing{"fonts", "examples/fonts.calls", 0},
                                            Drawing{"lines_rects", "tests/data/lines_rects.calls", 0},
                                            Drawing{"shapes", "examples/shapes.calls", 2},

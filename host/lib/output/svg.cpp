@@ -295,13 +295,16 @@ std::string bus_elements(SvgWriter& w, const Mapping& m, int x, int y, int dx, i
 // A wide line: the band's corners as the driver works them out; its outline
 // as four lines, or the filled band: a rectangle when it is axis-aligned,
 // otherwise the quadrilateral with its edge pixels.
-std::string wide_elements(SvgWriter& w, const Mapping& m, int x1, int y1, int x2, int y2, uint16_t width, uint8_t style,
-                          bool xor_mode) {
+std::string circle_element(SvgWriter& w, const Mapping& m, int x, int y, int rx, int ry, bool fill, bool xor_mode);
+
+std::string band_elements(SvgWriter& w, const Mapping& m, int x1, int y1, int x2, int y2, uint16_t width, uint8_t style,
+                          bool xor_mode, int& half) {
     mcga::WideBand b;
     if (!mcga::wide_band(static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2),
                          static_cast<int16_t>(y2), width, b))
         return "";
     const mcga::Corner* p = b.p;
+    half = b.h;
     if (style == 0) {
         return "<g class=\"wide-line\">\n" + line_element(w, m, p[0].x, p[0].y, p[1].x, p[1].y, false, xor_mode) +
                line_element(w, m, p[0].x, p[0].y, p[2].x, p[2].y, false, xor_mode) +
@@ -319,6 +322,17 @@ std::string wide_elements(SvgWriter& w, const Mapping& m, int x1, int y1, int x2
         pts += num(centre(p[i].x, m.xmin, z)) + "," + num(centre(p[i].y, m.ymin, z)) + " ";
     return "<polygon points=\"" + pts + "\" fill=\"#fff\" stroke=\"#fff\" stroke-width=\"" + num(z) +
            "\" stroke-linejoin=\"miter\"" + w.placed(m) + paint(xor_mode) + "/>\n";
+}
+
+// Style 2 adds round ends, filled circles of radius h (from 2 on) at the
+// second end point and then the first, each an element of its own.
+std::string wide_elements(SvgWriter& w, const Mapping& m, int x1, int y1, int x2, int y2, uint16_t width, uint8_t style,
+                          bool xor_mode) {
+    int half = 0;
+    std::string g = band_elements(w, m, x1, y1, x2, y2, width, style, xor_mode, half);
+    if (g.empty() || style != 2 || half < 2) return g;
+    return "<g class=\"wide-line\">\n" + g + circle_element(w, m, x2, y2, half, half, true, xor_mode) +
+           circle_element(w, m, x1, y1, half, half, true, xor_mode) + "</g>\n";
 }
 
 // Circles and obrounds: an outline one device pixel wide through the
