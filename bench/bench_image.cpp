@@ -20,7 +20,19 @@ struct ImageCall {
     const char* label;
     const char* entry;
     std::vector<uint16_t> words;
+    // Host data placed once; its far pointer goes in front of `words`.
+    std::vector<uint8_t> data = {};
+    // A call made before each measured one, not counted.
+    const char* before = nullptr;
+    std::vector<uint16_t> before_words = {};
 };
+
+// A 64 x 64 image, 8 bytes a row, half of its pixels set.
+std::vector<uint8_t> image64() {
+    std::vector<uint8_t> v(64 * 8);
+    for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<uint8_t>(i * 37 + (i >> 3) * 11);
+    return v;
+}
 
 const ImageCall kCalls[] = {
     {"fill_rect full screen", "fill_rect", {0, 0, 639, 479}},
@@ -31,9 +43,17 @@ const ImageCall kCalls[] = {
     {"dashed line", "dashed_line", {0, 0, 639, 479}},
     {"circle r 200", "circle", {320, 240, 200, 200, 0}},
     {"filled circle r 200", "circle", {320, 240, 200, 200, 1}},
+    {"bus line across the screen", "bus_line", {1, 1, 638, 478}},
     {"set_colour", "set_colour", {0}},
     {"thick_arc half ring r 150 w 21", "thick_arc", {320, 240, 320, 90, 320, 390, 150, 21}},
     {"update_cursor arrow move", "update_cursor", {1, 301, 200}},
+    {"wide_line filled across the screen w 21", "wide_line", {0, 0, 639, 479, 21, 1}},
+    {"dot_grid full window spacing 4", "dot_grid", {4}},
+    {"draw_image 64 x 64, code 0", "draw_image", {64, 8, 0, 0, 63, 63, 0}, image64()},
+    {"draw_image 64 x 64, code 0, at bit position 4", "draw_image", {64, 8, 0, 0, 63, 63, 0}, image64(), "move_to", {100, 0}},
+    {"draw_image 64 x 64, code 3", "draw_image", {64, 8, 0, 0, 63, 63, 3}, image64()},
+    {"save_region full screen (204 rows fit)", "save_region", {0, 0, 639, 479}},
+    {"restore_region full screen", "restore_region", {}, {}, "save_region", {0, 0, 639, 479}},
     {"one-pixel line", "line", {5, 5, 5, 5}},
     {"short line", "line", {0, 0, 3, 1}},
     {"steep line", "line", {0, 0, 200, 479}},
@@ -58,10 +78,14 @@ void ImageEntry(benchmark::State& state) {
     acquire.push_back(1);
     host::push_far(acquire, s.reserve(1));
     s.call("acquire_memory", acquire);
+    std::vector<uint16_t> words;
+    if (!c.data.empty()) host::push_far(words, s.place(c.data));
+    words.insert(words.end(), c.words.begin(), c.words.end());
     emu.count_instructions(true);
     uint64_t instructions = 0;
     for (auto _ : state) {
-        s.call(e->number, c.words);
+        if (c.before) s.call(c.before, c.before_words);
+        s.call(e->number, words);
         instructions = emu.last_instructions();
     }
     state.counters["instructions"] = static_cast<double>(instructions);

@@ -97,7 +97,7 @@ struct CurveModel : Model {
             }
             return;
         }
-        if (o != 0) return;  // filled obrounds: not drawn by circle itself
+        if (o != 0) return;  // filled obrounds are not modelled here
         if (!fits(x - r * zoom) || !fits(x + r * zoom) || !fits(y - r * zoom) || !fits(y + r * zoom)) return;
         auto rows = [&](int64_t h, int64_t v) {
             line(x - h * zoom, y + v * zoom, x + h * zoom, y + v * zoom);

@@ -195,7 +195,6 @@ TEST_F(Circles, RejectionZeroRadiiAndTheCurrentPosition) {
         {150, 89, 10, 10, 1, {}},                 // one unit above
         {150, 90, 10, 10, 1, row(147, 153, 100)},   // its bottom row touches the top
         {70, 150, 30, 10, 0, column(100, 147, 153)},   // obround touching the left edge
-        {150, 150, 20, 5, 1, {}},                 // filled obround: not drawn here
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("circle " + std::to_string(c.x) + " " + std::to_string(c.y) + " " + std::to_string(c.rx) + " " +
@@ -204,7 +203,7 @@ TEST_F(Circles, RejectionZeroRadiiAndTheCurrentPosition) {
         move_to(-5, -5);
         circle_rel(c.x + 5, c.y + 5, c.rx, c.ry, c.fill);
         EXPECT_EQ(lit(), c.drawn);
-        if (c.fill == 0 || c.rx != c.ry || c.drawn.empty()) {
+        if (c.fill == 0 || c.drawn.empty()) {  // a drawn disc ends on its last row
             EXPECT_EQ(cur_x(), c.x);
             EXPECT_EQ(cur_y(), c.y);
         }

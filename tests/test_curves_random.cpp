@@ -113,7 +113,10 @@ struct CurveRun {
             break;
         }
         case 3: case 4: case 5: {
-            const int rx = radius(), ry = pick(0, 2) ? rx : radius(), fill = pick(0, 5) == 0 ? 0x0100 : pick(0, 1);
+            // Filled shapes with equal radii only: a filled obround is the
+            // wide-line code's, modelled with it.
+            const int rx = radius(), ry = pick(0, 2) ? rx : radius();
+            const int fill = pick(0, 5) == 0 ? 0x0100 : rx == ry ? pick(0, 1) : 0;
             call("circle", {x, y, rx, ry, fill});
             m.circle(i16(x), i16(y), i16(rx), i16(ry), fill);
             break;

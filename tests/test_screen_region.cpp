@@ -120,9 +120,10 @@ TEST_F(ScreenRegion, OnlyTheLastSaveCanBeRestored) {
 }
 
 // A saved region is written back only while the buffer still holds it:
-// drawing a turned image, capturing rows or giving the buffer back (even
-// when the same block is taken again) loses it; an upright image, or a
-// turned one that is cut away whole, does not touch the buffer.
+// drawing a turned image, capturing rows, laying a SpanTable or giving the
+// buffer back (even when the same block is taken again) loses it; an upright
+// image, a turned one that is cut away whole, or a band filled as a
+// rectangle does not touch the buffer.
 TEST_F(ScreenRegion, RestoreNeedsTheBufferToStillHoldTheRegion) {
     const FarPtr img = s.place({0xFF, 0x80, 0xFF, 0x80});
     auto image = [&](int x, int code) {
@@ -137,6 +138,9 @@ TEST_F(ScreenRegion, RestoreNeedsTheBufferToStillHoldTheRegion) {
         {"a turned image", [&] { image(100, 1); }, false},
         {"capture_rows", [&] { capture(0, 1); }, false},
         {"capture_rows of no rows", [&] { capture(0, 0); }, true},
+        {"a thick arc", [&] { s.call("thick_arc", {320, 240, 320, 90, 320, 390, 50, 9}); }, false},
+        {"a slanted filled wide line", [&] { s.call("wide_line", {300, 300, 360, 330, 9, 1}); }, false},
+        {"an upright filled wide line", [&] { s.call("wide_line", {300, 300, 360, 300, 9, 1}); }, true},
         {"release and acquire", [&] { s.call("release_memory", {}); acquire(); }, false},
     };
     for (const Case& c : cases) {

@@ -203,6 +203,43 @@ TEST_F(WideLines, StyleLowByteOnly) {
     }
 }
 
+TEST_F(WideLines, RoundEndsAreDiscsFromWidthFour) {
+    acquire();
+    struct Case { int width, radius; };
+    const Case cases[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 2}, {5, 2}, {6, 3}, {20, 10}};
+    for (const Band& b : kBands)
+        for (const Case& c : cases) {
+            const int x1 = b.x1 + 200, y1 = b.y1 + 200, x2 = b.x2 + 200, y2 = b.y2 + 200;
+            clear_screen();
+            wide(x1, y1, x2, y2, c.width, 2);
+            EXPECT_EQ(cur_x(), x2);
+            EXPECT_EQ(cur_y(), y2);
+            const Frame round = s.frame_buffer();
+            clear_screen();
+            wide(x1, y1, x2, y2, c.width, 1);
+            if (c.radius >= 2) {
+                s.call("circle", {w(x2), w(y2), w(c.radius), w(c.radius), 1});
+                s.call("circle", {w(x1), w(y1), w(c.radius), w(c.radius), 1});
+            }
+            EXPECT_EQ(round, s.frame_buffer()) << "to " << x2 << "," << y2 << " width " << c.width;
+        }
+    // The style's low byte: 258 gives round ends too, and in XOR mode the
+    // discs toggle what the band set.
+    clear_screen();
+    wide(100, 100, 130, 140, 9, 258);
+    const Frame round = s.frame_buffer();
+    EXPECT_TRUE(s.pixel(134, 140));  // radius 4 beyond the end point
+    write_mode(mcga::WriteMode::Xor);
+    m.xor_mode = true;
+    clear_all();
+    wide(100, 100, 130, 140, 9, 2);
+    expect_model();
+    // Where band and discs overlap they cancel, and so does each disc's
+    // centre row, which a filled circle draws twice.
+    EXPECT_NE(s.frame_buffer(), round);
+    EXPECT_FALSE(s.pixel(134, 140));
+}
+
 TEST_F(WideLines, BandsOutsideTheWindowOnlyMoveThePosition) {
     acquire();
     set_window(100, 100, 300, 300);

@@ -14,11 +14,11 @@
 #include <map>
 #include <utility>
 
-#include "reference_model.h"
+#include "curve_model.h"
 
 namespace refmodel {
 
-struct WideModel : Model {
+struct WideModel : CurveModel {
     bool scratch = true;  // a ScratchBuffer is held
 
     static bool fits16(int64_t v) { return v >= -32768 && v <= 32767; }
@@ -109,6 +109,24 @@ struct WideModel : Model {
         } else if (!spans(p)) {
             return;
         }
+        if (style == 2 && h >= 2) {
+            CurveModel::circle(x2, y2, h, h, 1);
+            CurveModel::circle(x1, y1, h, h, 1);
+        }
+    }
+
+    // circle with the filled obround drawn: one wide line with round ends.
+    void circle(int64_t x, int64_t y, int64_t rx16, int64_t ry16, int64_t fill) {
+        const int64_t rx = rx16 & 0xFFFF, ry = ry16 & 0xFFFF;
+        const bool drawn = rx != 0 && ry != 0 && fits(x - rx) && fits(x + rx) && fits(y - ry) && fits(y + ry) &&
+                           !(x - rx > xmax || x + rx < xmin || y - ry > ymax || y + ry < ymin) && std::min(rx, ry) <= 16384;
+        if (!drawn || (fill & 0xFF) == 0 || rx == ry) return CurveModel::circle(x, y, rx16, ry16, fill);
+        const int64_t r = std::min(rx, ry), o = std::abs(rx - ry);
+        if (rx > ry) wide_line(w16(x - o), y, w16(x + o), y, 2 * r + 1, 2);
+        else wide_line(x, w16(y - o), x, w16(y + o), 2 * r + 1, 2);
+    }
+    void circle_rel(int64_t dx, int64_t dy, int64_t rx, int64_t ry, int64_t fill) {
+        circle(w16(cx + dx), w16(cy + dy), rx, ry, fill);
     }
 
     // False when the table cannot be laid (no ScratchBuffer, too many rows).
@@ -145,6 +163,11 @@ struct WideModel : Model {
         const int64_t nx = ex / spacing + 1, ny = ey / spacing + 1, step = spacing / zoom;
         const int64_t x0 = gx / zoom + ox, y0 = gy / zoom + oy;
         if (!on(x0, y0) || !on(x0 + (nx - 1) * step, y0 + (ny - 1) * step)) return;
+        if (step == 0) {
+            // Every dot on the first one's pixel, written nx * ny times.
+            if (!xor_mode || (nx * ny) % 2 == 1) set(x0, y0, 0);
+            return;
+        }
         for (int64_t j = 0; j < ny; ++j)
             for (int64_t i = 0; i < nx; ++i) set(x0 + i * step, y0 + j * step, 0);
     }

@@ -3,6 +3,8 @@
 #include "curves/plot_point.h"
 #include "image/entry_routines.h"
 #include "lines/line_entries.h"
+#include "lines/wide_line.h"
+#include "raster/frame_buffer.h"
 #include "raster/write_mode.h"
 #include "state/driver_state.h"
 #include "state/state_entries.h"
@@ -17,8 +19,8 @@ constexpr int32_t kMaxRadius = 16384;
 
 // The midpoint state: the octant point (a, b) from (0, r), the decision
 // value d from 1 - r, the east increment e from 1 and the south-east
-// increment s from 1 - 2r. step() moves a on by one and reports whether b
-// is about to decrease (the south-east step).
+// increment s from 1 - 2r. south_east() tells, before a step, whether that
+// step decreases b; step() makes it and moves a on by one.
 struct Midpoint {
     int16_t a, b, d, e, s;
 
@@ -40,30 +42,57 @@ struct Midpoint {
     }
 };
 
+// Where the points of one outline go: through plot_offset_point, or, when
+// the whole shape is known to be inside the window and on the screen,
+// straight to the device around the mapped centre (x0, y0).
+struct PointSink {
+    const RasterOps& ops;
+    bool direct;
+    int16_t x0, y0;
+};
+
 // plot_eight_way: the eight symmetric points of one step in their order.
 // For an obround each point is pushed outward along the long axis: ox (or
 // oy) is added to the points whose x (or y) term carries a plus sign and
 // taken from the others; the sign goes with the term, not its value, so at
 // a = 0 the terms a and -a are pushed apart as well. A circle has ox = oy = 0.
-MCGA_INNER_LOOP void plot_eight_way(const RasterOps& ops, int16_t a, int16_t b, int16_t ox, int16_t oy) {
+void plot_eight_way(const PointSink& sink, int16_t a, int16_t b, int16_t ox, int16_t oy) {
     const int16_t xa = static_cast<int16_t>(a + ox), xb = static_cast<int16_t>(b + ox);
     const int16_t ya = static_cast<int16_t>(a + oy), yb = static_cast<int16_t>(b + oy);
     const int16_t nxa = static_cast<int16_t>(-a - ox), nxb = static_cast<int16_t>(-b - ox);
     const int16_t nya = static_cast<int16_t>(-a - oy), nyb = static_cast<int16_t>(-b - oy);
-    plot_offset_point(ops, xa, yb);    // (a, b)
-    plot_offset_point(ops, xb, ya);    // (b, a)
-    plot_offset_point(ops, xb, nya);   // (b, -a)
-    plot_offset_point(ops, nxb, nya);  // (-b, -a)
-    plot_offset_point(ops, nxb, ya);   // (-b, a)
-    plot_offset_point(ops, xa, nyb);   // (a, -b)
-    plot_offset_point(ops, nxa, nyb);  // (-a, -b)
-    plot_offset_point(ops, nxa, yb);   // (-a, b)
+    // (a, b), (b, a), (b, -a), (-b, -a), (-b, a), (a, -b), (-a, -b), (-a, b)
+    const int16_t p[16] = {xa, yb, xb, ya, xb, nya, nxb, nya, nxb, ya, xa, nyb, nxa, nyb, nxa, yb};
+    if (sink.direct) {
+        sink.ops.point_set(sink.x0, sink.y0, p, 8);
+        return;
+    }
+    for (uint8_t i = 0; i < 16; i = static_cast<uint8_t>(i + 2)) plot_offset_point(sink.ops, p[i], p[i + 1]);
+}
+
+// At divisor 1, a shape whose box centre +- (rx, ry) lies inside the clip
+// window and maps onto the screen needs no test per point. Worked out in 32
+// bits; a box that passes maps without any 16-bit wrap, so the device
+// points are exactly those plot_offset_point would set.
+PointSink point_sink(int16_t x, int16_t y, int32_t rx, int32_t ry) {
+    const DriverState& s = drv();
+    PointSink sink{raster(), false, 0, 0};
+    if (s.zoom != 1) return sink;
+    if (x - rx < s.clip_xmin || x + rx > s.clip_xmax || y - ry < s.clip_ymin || y + ry > s.clip_ymax) return sink;
+    const int32_t cx = static_cast<int32_t>(x) - s.clip_xmin + s.origin_x;
+    const int32_t cy = static_cast<int32_t>(y) - s.clip_ymin + s.origin_y;
+    if (cx - rx < 0 || cx + rx >= kScreenWidth || cy - ry < 0 || cy + ry >= kScreenHeight) return sink;
+    sink.direct = true;
+    sink.x0 = static_cast<int16_t>(cx);
+    sink.y0 = static_cast<int16_t>(cy);
+    return sink;
 }
 
 // Outline: for an obround the straight edges first (with `line`, which
 // moves the current position, so it is put back on the centre), then the
 // midpoint loop. Coinciding points of one step are plotted once per term.
 void outline(int16_t x, int16_t y, int16_t r, int16_t o, int16_t ox, int16_t oy) {
+    const PointSink sink = point_sink(x, y, static_cast<int32_t>(r) + ox, static_cast<int32_t>(r) + oy);
     const int16_t xlo = static_cast<int16_t>(x - o), xhi = static_cast<int16_t>(x + o);
     const int16_t ylo = static_cast<int16_t>(y - o), yhi = static_cast<int16_t>(y + o);
     if (ox != 0) {
@@ -75,42 +104,73 @@ void outline(int16_t x, int16_t y, int16_t r, int16_t o, int16_t ox, int16_t oy)
         line(static_cast<int16_t>(x - r), ylo, static_cast<int16_t>(x - r), yhi);
         move_to(x, y);
     }
-    const RasterOps& ops = raster();
     Midpoint m(r);
     do {
-        plot_eight_way(ops, m.a, m.b, ox, oy);
+        plot_eight_way(sink, m.a, m.b, ox, oy);
         m.step();
     } while (m.a < m.b);
-    if (m.a == m.b) plot_eight_way(ops, m.a, m.b, ox, oy);
+    if (m.a == m.b) plot_eight_way(sink, m.a, m.b, ox, oy);
 }
 
 // fill_row_pair(h, v): the rows y + V and then y - V, each from x - H to
-// x + H, with H = h and V = v scaled by the zoom divisor.
-void fill_row_pair(int16_t x, int16_t y, uint16_t zoom, int16_t h, int16_t v) {
-    const int16_t hh = static_cast<int16_t>(static_cast<uint16_t>(h) * zoom);
-    const int16_t vv = static_cast<int16_t>(static_cast<uint16_t>(v) * zoom);
-    const int16_t left = static_cast<int16_t>(x - hh), right = static_cast<int16_t>(x + hh);
-    const int16_t below = static_cast<int16_t>(y + vv), above = static_cast<int16_t>(y - vv);
-    line(left, below, right, below);
-    line(left, above, right, above);
-}
+// x + H, with H = h and V = v scaled by the zoom divisor (the low 16 bits;
+// the caller has made sure the products fit). A disc wholly inside the
+// window and on the screen at divisor 1 (`direct`) hands its rows straight
+// to the line rasteriser around the mapped centre: they are the spans
+// `line` would draw, and the current position is set once at the end to
+// where the last `line` would have left it.
+struct Disc {
+    int16_t x, y;
+    uint16_t zoom;
+    PointSink device;
+    int16_t last_h = 0, last_v = 0;
+
+    void fill_row_pair(int16_t h, int16_t v) {
+        if (device.direct) {
+            const int16_t left = static_cast<int16_t>(device.x0 - h), right = static_cast<int16_t>(device.x0 + h);
+            device.ops.solid_line(left, static_cast<int16_t>(device.y0 + v), right, static_cast<int16_t>(device.y0 + v));
+            device.ops.solid_line(left, static_cast<int16_t>(device.y0 - v), right, static_cast<int16_t>(device.y0 - v));
+            last_h = h;
+            last_v = v;
+            return;
+        }
+        const int16_t hh = zoom == 1 ? h : static_cast<int16_t>(static_cast<uint16_t>(h) * zoom);
+        const int16_t vv = zoom == 1 ? v : static_cast<int16_t>(static_cast<uint16_t>(v) * zoom);
+        const int16_t left = static_cast<int16_t>(x - hh), right = static_cast<int16_t>(x + hh);
+        const int16_t below = static_cast<int16_t>(y + vv), above = static_cast<int16_t>(y - vv);
+        line(left, below, right, below);
+        line(left, above, right, above);
+    }
+};
 
 // Filled circle: the midpoint loop with rows in place of points. Each row
 // y +- b is drawn once, when b is about to decrease, at the widest half-width
 // reached at that height; the centre row is drawn twice (the pair for a = 0).
 void disc(int16_t x, int16_t y, int16_t r) {
-    const uint16_t zoom = drv().zoom;
+    Disc d{x, y, drv().zoom, point_sink(x, y, r, r)};
     Midpoint m(r);
     do {
-        fill_row_pair(x, y, zoom, m.b, m.a);
-        if (m.south_east()) fill_row_pair(x, y, zoom, m.a, m.b);
+        d.fill_row_pair(m.b, m.a);
+        if (m.south_east()) d.fill_row_pair(m.a, m.b);
         m.step();
     } while (m.a < m.b);
-    if (m.a == m.b) fill_row_pair(x, y, zoom, m.b, m.a);
+    if (m.a == m.b) d.fill_row_pair(m.b, m.a);
+    if (d.device.direct) move_to(static_cast<int16_t>(x + d.last_h), static_cast<int16_t>(y - d.last_v));
 }
 
 // centre +- radius as a 32-bit pair, both within signed 16 bits.
 bool span_fits(int16_t centre, int32_t radius) { return fits16(centre - radius) && fits16(centre + radius); }
+
+// A filled obround is one wide line with round ends along the long axis,
+// of width 2r + 1, so its ends are discs of radius r; the current position
+// ends at its second end point. 16-bit wrapping values.
+void filled_obround(int16_t x, int16_t y, int16_t r, int16_t o, bool horizontal) {
+    const uint16_t width = static_cast<uint16_t>(2 * r + 1);
+    if (horizontal)
+        wide_line(static_cast<int16_t>(x - o), y, static_cast<int16_t>(x + o), y, width, 2);
+    else
+        wide_line(x, static_cast<int16_t>(y - o), x, static_cast<int16_t>(y + o), width, 2);
+}
 
 }  // namespace
 
@@ -132,9 +192,10 @@ void circle(int16_t x, int16_t y, int16_t rx, int16_t ry, uint16_t fill) {
         outline(x, y, static_cast<int16_t>(r), o, urx > ury ? o : int16_t{0}, urx < ury ? o : int16_t{0});
         return;
     }
-    // A filled obround is one round-ended wide line along the long axis;
-    // this routine does not draw it.
-    if (o != 0) return;
+    if (o != 0) {
+        filled_obround(x, y, static_cast<int16_t>(r), o, urx > ury);
+        return;
+    }
     // The rows reach r x divisor world units from the centre.
     const int32_t reach = r * st.zoom;
     if (!span_fits(x, reach) || !span_fits(y, reach)) return;

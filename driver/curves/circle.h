@@ -34,7 +34,10 @@ namespace mcga {
 // r device pixels from its mapped centre at every divisor, while an outline
 // measures r world units.
 //
-// A filled obround (radii different) draws nothing here.
+// A filled obround (radii different) is one wide line with round ends along
+// the long axis and nothing else: wide_line(x - o, y, x + o, y, 2r + 1, 2)
+// when rx > ry, wide_line(x, y - o, x, y + o, 2r + 1, 2) when rx < ry. The
+// current position ends at its second end point.
 void circle(int16_t x, int16_t y, int16_t rx, int16_t ry, uint16_t fill);
 
 // The same, centred at the current position + (dx, dy) (16-bit wrapping sums).

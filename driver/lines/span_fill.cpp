@@ -103,6 +103,7 @@ SpanFill fill_band_spans(const Corner p[4]) {
     const int32_t right_edge = static_cast<int32_t>(zoom_scale(static_cast<uint16_t>(s.clip_xmax - s.clip_xmin))) + s.clip_xmin;
     const uint16_t empty_left = static_cast<uint16_t>(clamp16(right_edge + 2));
     const uint16_t empty_right = static_cast<uint16_t>(clamp16(static_cast<int32_t>(s.clip_xmin) - 2));
+    drv().scratch_use = ScratchUse::SpanTable;  // a saved screen region is overwritten
     for (uint16_t i = 0; i < static_cast<uint16_t>(rows); ++i) {
         platform::poke16(t.row(i), empty_left);
         platform::poke16(far_add(t.row(i), 2), empty_right);

@@ -1,5 +1,6 @@
 #include "lines/wide_line.h"
 
+#include "curves/circle.h"
 #include "image/entry_routines.h"
 #include "lines/line_clip.h"
 #include "lines/line_entries.h"
@@ -77,7 +78,11 @@ void draw_band(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t width, u
     } else if (fill_band_spans(b.p) == SpanFill::NoTable) {
         return;
     }
-    (void)kStyleRoundEnds;
+    // Round ends: filled circles of radius h, drawn from a radius of 2 on.
+    if (style == kStyleRoundEnds && b.h >= 2) {
+        circle(x2, y2, b.h, b.h, 1);
+        circle(x1, y1, b.h, b.h, 1);
+    }
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // filled, with square ends or round ones. Axis-aligned bands are filled as
 // one rectangle, bands at 45 degrees as parallel diagonal lines and bands in
 // any other direction through the SpanTable (see span_fill.h); outlines and
-// diagonal fills are clipped by the line entries. The current position ends
-// at (x2, y2) whatever is drawn.
+// diagonal fills are clipped by the line entries. Round ends are filled
+// circles of radius width div 2 (width made odd) at (x2, y2), then at
+// (x1, y1), drawn by `circle` when that radius is at least 2; outlines have
+// none. The current position ends at (x2, y2) whatever is drawn.
 //
 // Nothing is drawn when the clip window is empty, when the band's arithmetic
 // would leave 16 bits (see wide_band), or when a band in a general direction

@@ -6,6 +6,7 @@
 #include "raster/image_raster.h"
 #include "raster/line_raster.h"
 #include "raster/point.h"
+#include "raster/point_set.h"
 #include "raster/rect_raster.h"
 
 namespace mcga {
@@ -21,6 +22,7 @@ constexpr RasterOps make_raster_ops() {
     ops.glyph = &glyph_raster<Write>;
     ops.dot_grid = &dot_grid_raster<Write>;
     ops.image_rows = &image_rows_raster<Write>;
+    ops.point_set = &point_set_raster<Write>;
     return ops;
 }
 }  // namespace

@@ -39,6 +39,8 @@ struct RasterOps {
     void (*glyph)(const uint8_t* rows, uint8_t overbar, int16_t x, int16_t y);
     // Dot grid: nx by ny pixels from (x0, y0), `step` apart, all on the screen.
     void (*dot_grid)(int16_t x0, int16_t y0, uint16_t step, uint16_t nx, uint16_t ny);
+    // Point set (point_set.h): count pixels at (x0, y0) + offset pairs, all on the screen.
+    void (*point_set)(int16_t x0, int16_t y0, const int16_t* offsets, uint8_t count);
     // Image row transfer (image_raster.h): rows of an image, cut to the screen.
     void (*image_rows)(FarPtr src, uint16_t stride, uint16_t rows, uint16_t bytes, int16_t x, int16_t y);
 };

@@ -1,0 +1,216 @@
+// Seeded random calls of wide lines, filled obrounds and dot grids, compared
+// pixel for pixel and in the current position with the model after every
+// call. Windows, origins and divisors are drawn so that mapped points land
+// on the screen, off it on every side, or far away; coordinates range from
+// the window's neighbourhood to the whole 16-bit range.
+//
+// A failure names its seed; MCGA_WIDE_SEED=<seed> replays that one alone.
+#include <cstdlib>
+#include <random>
+#include <sstream>
+
+#include "draw_support.h"
+#include "wide_line_model.h"
+
+namespace {
+
+using namespace drawtest;
+
+std::vector<uint32_t> seeds(uint32_t first, uint32_t count) {
+    if (const char* env = std::getenv("MCGA_WIDE_SEED")) return {static_cast<uint32_t>(std::strtoul(env, nullptr, 0))};
+    std::vector<uint32_t> out;
+    for (uint32_t i = 0; i < count; ++i) out.push_back(first + i);
+    return out;
+}
+
+template <class Session>
+struct WideRun {
+    Session s;
+    refmodel::WideModel m;
+    std::mt19937 rng;
+    std::ostringstream log;
+
+    explicit WideRun(uint32_t seed) : rng(seed) { s.install(); }
+
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    static int16_t i16(int v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
+
+    void call(const char* name, std::vector<int> args) {
+        std::vector<uint16_t> words;
+        log << name;
+        for (int a : args) {
+            words.push_back(static_cast<uint16_t>(a));
+            log << " " << i16(a);
+        }
+        log << "\n";
+        s.call(name, words);
+    }
+
+    int coord(int lo, int hi) {
+        switch (pick(0, 7)) {
+        case 0: return pick(-32768, 32767);
+        case 1: return pick(lo - 40, lo + 40);
+        case 2: return pick(hi - 40, hi + 40);
+        default: return pick(lo - 100, hi + 100);
+        }
+    }
+    // Mostly narrow; now and then one beyond 32767 or up to it.
+    int width() {
+        switch (pick(0, 15)) {
+        case 0: return pick(32768, 65535);
+        case 1: return pick(0, 32767);
+        case 2: case 3: return pick(40, 400);
+        case 4: case 5: case 6: case 7: return pick(0, 5);
+        default: return pick(0, 40);
+        }
+    }
+    // Round ends only up to width 2000: the model walks every row of a disc
+    // pixel by pixel.
+    int style(int width) {
+        const int styles[] = {0, 1, 2, 2, 3, 256, 258, 0x1201};
+        const int st = styles[pick(0, 7)];
+        return (st & 0xFF) == 2 && width > 2000 && width <= 32767 ? 1 : st;
+    }
+
+    void configure() {
+        const int kind = pick(0, 4);
+        int xmin = 0, ymin = 0, xmax = 639, ymax = 479, ox = 0, oy = 0;
+        uint16_t zoom = 1;
+        if (kind == 1) {  // a window inside the screen, drawn where it is
+            xmin = pick(0, 600); xmax = pick(xmin, 639);
+            ymin = pick(0, 440); ymax = pick(ymin, 479);
+            ox = xmin; oy = ymin;
+        } else if (kind == 2) {  // mapped past the screen on some sides
+            xmin = pick(-3000, 3000); xmax = xmin + pick(0, 4000);
+            ymin = pick(-3000, 3000); ymax = ymin + pick(0, 6000);
+            ox = pick(-1500, 900); oy = pick(-4500, 700);
+        } else if (kind == 3) {  // zoomed
+            const uint16_t divisors[] = {2, 3, 4, 7, 51};
+            zoom = divisors[pick(0, 4)];
+            xmin = pick(-5000, 5000); ymin = pick(-5000, 5000);
+            xmax = xmin + pick(0, 640 * 4); ymax = ymin + pick(0, 480 * 4);
+            ox = pick(-200, 400); oy = pick(-200, 300);
+        } else if (kind == 4) {  // very wide, differences past 16 bits
+            xmin = pick(-32768, -20000); xmax = pick(20000, 32767);
+            ymin = pick(-32768, -20000); ymax = pick(20000, 32767);
+            ox = pick(-40000, -20000); oy = pick(-40000, -20000);
+        }
+        if (pick(0, 15) == 0) std::swap(xmin, xmax);  // sometimes an empty window
+        call("set_clip_window", {xmin, ymin, xmax, ymax});
+        call("set_viewport_origin", {ox, oy});
+        m.xmin = i16(xmin); m.ymin = i16(ymin); m.xmax = i16(xmax); m.ymax = i16(ymax);
+        m.ox = i16(ox); m.oy = i16(oy);
+        call("set_zoom", {zoom});
+        m.zoom = zoom;
+        m.zoom_filled = zoom == 1 ? 0 : zoom * (zoom * 640 <= 32767 ? 640 : 32767 / zoom);
+    }
+
+    void step() {
+        const int lx = static_cast<int>(std::min(m.xmin, m.xmax)), hx = static_cast<int>(std::max(m.xmin, m.xmax));
+        const int ly = static_cast<int>(std::min(m.ymin, m.ymax)), hy = static_cast<int>(std::max(m.ymin, m.ymax));
+        const int x1 = coord(lx, hx), y1 = coord(ly, hy);
+        switch (pick(0, 12)) {
+        case 0: case 1: case 2: {
+            const int x2 = coord(lx, hx), y2 = coord(ly, hy), wd = width(), st = style(wd);
+            call("wide_line", {x1, y1, x2, y2, wd, st});
+            m.wide_line(i16(x1), i16(y1), i16(x2), i16(y2), wd, st);
+            break;
+        }
+        case 3: {  // a diagonal or axis-aligned band
+            // Diagonal fills draw 4a + 1 lines, a about width / 2.8: kept narrow.
+            const int d = pick(-300, 300), kind = pick(0, 2), wd = kind == 2 ? pick(0, 200) : width(), st = style(wd);
+            const int x2 = x1 + (kind == 1 ? 0 : d), y2 = y1 + (kind == 0 ? 0 : kind == 1 ? d : (pick(0, 1) ? d : -d));
+            call("wide_line", {x1, y1, x2, y2, wd, st});
+            m.wide_line(i16(x1), i16(y1), i16(x2), i16(y2), wd, st);
+            break;
+        }
+        case 4: {
+            const int dx = pick(-200, 200), dy = pick(-200, 200), wd = width(), st = style(wd);
+            call("wide_line_rel", {dx, dy, wd, st});
+            m.wide_line_rel(dx, dy, wd, st);
+            break;
+        }
+        case 5: {
+            const int rx = pick(1, 60), ry = pick(0, 3) ? pick(1, 60) : rx, fill = pick(0, 3) ? 1 : 0x100;
+            call("circle", {x1, y1, rx, ry, fill});
+            m.circle(i16(x1), i16(y1), rx, ry, fill);
+            break;
+        }
+        case 6: {
+            const int spacing = pick(0, 9) == 0 ? pick(0, 65535) : pick(0, 60);
+            const int gx = pick(0, 5) == 0 ? pick(-32768, 32767) : pick(0, 60), gy = pick(0, 60);
+            call("dot_grid_offset", {spacing, gx, gy});
+            m.dot_grid_offset(static_cast<uint16_t>(spacing), i16(gx), i16(gy));
+            break;
+        }
+        case 7: {
+            const int spacing = pick(1, 80);
+            call("dot_grid", {spacing});
+            m.dot_grid_offset(spacing, 0, 0);
+            break;
+        }
+        case 8:
+            m.xor_mode = !m.xor_mode;
+            call(m.xor_mode ? "set_xor_mode" : "set_or_mode", {});
+            break;
+        case 9:
+            call("move_to", {x1, y1}); m.cx = i16(x1); m.cy = i16(y1); break;
+        default:
+            configure();
+        }
+    }
+
+    std::string mismatch() {
+        const std::vector<uint8_t> fb = s.frame_buffer();
+        if (fb != m.fb) {
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 640; ++x) {
+                    const bool driver = (fb[80 * y + x / 8] >> (7 - x % 8)) & 1;
+                    if (driver != m.lit(x, y))
+                        return "pixel (" + std::to_string(x) + "," + std::to_string(y) + ") is " +
+                               (driver ? "lit" : "dark") + " in the driver only";
+                }
+        }
+        const mcga::DriverState& st = s.machine().driver().state;
+        if (st.current_x != m.cx || st.current_y != m.cy) return "current position";
+        return {};
+    }
+
+    void run(int steps) {
+        const host::FarPtr seg = s.reserve(2), status = s.reserve(1);
+        std::vector<uint16_t> words;
+        host::push_far(words, seg);
+        words.push_back(51);
+        host::push_far(words, status);
+        s.call("acquire_memory", words);
+        configure();
+        for (int i = 0; i < steps; ++i) {
+            step();
+            const std::string diff = mismatch();
+            if (!diff.empty()) {
+                ADD_FAILURE() << diff << " after call " << i << "; calls:\n" << log.str();
+                return;
+            }
+        }
+    }
+};
+
+TEST(WideRandom, NativeAgainstTheModel) {
+    for (uint32_t seed : seeds(1, 150)) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + " (replay with MCGA_WIDE_SEED=" + std::to_string(seed) + ")");
+        WideRun<host::Session> r(seed);
+        r.run(50);
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+TEST(WideRandom, BothBuildsAgainstTheModel) {
+    for (uint32_t seed : seeds(2001, 4)) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + " (replay with MCGA_WIDE_SEED=" + std::to_string(seed) + ")");
+        WideRun<test::DualSession> r(seed);
+        r.run(30);
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+}  // namespace
