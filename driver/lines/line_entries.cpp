@@ -21,11 +21,11 @@ Segment advance(DriverState& s, int16_t dx, int16_t dy) {
     return seg;
 }
 
-Segment map_segment(const Segment& w) { return Segment{map_x(w.x1), map_y(w.y1), map_x(w.x2), map_y(w.y2)}; }
+MCGA_INNER_LOOP Segment map_segment(const Segment& w) { return Segment{map_x(w.x1), map_y(w.y1), map_x(w.x2), map_y(w.y2)}; }
 
 // Coinciding device points are one pixel, drawn only on the screen (the
 // rasterisers cut everything else to it themselves).
-bool draw_as_point(const Segment& d) {
+MCGA_INNER_LOOP bool draw_as_point(const Segment& d) {
     if (d.x1 != d.x2 || d.y1 != d.y2) return false;
     if (on_screen(d.x1, d.y1)) raster().point(d.x1, d.y1);
     return true;
