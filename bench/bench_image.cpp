@@ -43,13 +43,20 @@ const ImageCall kCalls[] = {
     {"dashed line", "dashed_line", {0, 0, 639, 479}},
     {"circle r 200", "circle", {320, 240, 200, 200, 0}},
     {"filled circle r 200", "circle", {320, 240, 200, 200, 1}},
+    {"bus line across the screen", "bus_line", {1, 1, 638, 478}},
     {"set_colour", "set_colour", {0}},
     {"thick_arc half ring r 150 w 21", "thick_arc", {320, 240, 320, 90, 320, 390, 150, 21}},
     {"update_cursor arrow move", "update_cursor", {1, 301, 200}},
+    {"wide_line filled across the screen w 21", "wide_line", {0, 0, 639, 479, 21, 1}},
+    {"dot_grid full window spacing 4", "dot_grid", {4}},
     {"draw_image 64 x 64, code 0", "draw_image", {64, 8, 0, 0, 63, 63, 0}, image64()},
+    {"draw_image 64 x 64, code 0, at bit position 4", "draw_image", {64, 8, 0, 0, 63, 63, 0}, image64(), "move_to", {100, 0}},
     {"draw_image 64 x 64, code 3", "draw_image", {64, 8, 0, 0, 63, 63, 3}, image64()},
     {"save_region full screen (204 rows fit)", "save_region", {0, 0, 639, 479}},
     {"restore_region full screen", "restore_region", {}, {}, "save_region", {0, 0, 639, 479}},
+    {"one-pixel line", "line", {5, 5, 5, 5}},
+    {"short line", "line", {0, 0, 3, 1}},
+    {"steep line", "line", {0, 0, 200, 479}},
 };
 
 void ImageEntry(benchmark::State& state) {

@@ -171,6 +171,22 @@ TEST_F(DrawImage, TopCutAndCornerAtDivisorTwo) {
     EXPECT_TRUE(lit().empty());
 }
 
+// Overhangs beyond what the ZoomTable covers are divided exactly: at
+// divisor 2 (1280 words filled) an image 3200 units wide at x = -2000 loses
+// 1000 columns, 125 bytes, and its byte 125 lands on device column 0.
+TEST_F(DrawImage, CutsReachPastTheZoomTable) {
+    zoom(2);
+    window(0, 0, 1279, 959);
+    std::vector<uint8_t> data(3 * 200);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7 + 1);
+    move_to(-2000, 0);
+    draw(s.place(data), 3, 200, 0, 0);
+    std::vector<uint8_t> expect(38400, 0);
+    for (int r = 0; r < 3; ++r)
+        for (int j = 0; j < 75; ++j) expect[static_cast<size_t>(80 * r + j)] = data[static_cast<size_t>(200 * r + 125 + j)];
+    EXPECT_EQ(s.frame_buffer(), expect);
+}
+
 // x = 100 is bit position 4: each row touches bytes + 1 frame-buffer bytes,
 // the previous byte's low bits in front of the next one's high bits.
 TEST_F(DrawImage, ShiftedRowsSpillIntoOneMoreByte) {

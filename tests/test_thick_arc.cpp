@@ -225,6 +225,46 @@ TEST_F(ThickArc, OutOfRangeDrawsNothing) {
     EXPECT_EQ(cur_x(), 1);
 }
 
+// The table overwrites the start of the ScratchBuffer: a region saved before
+// an arc that lays it is not written back; one that draws nothing keeps it.
+TEST_F(ThickArc, TableTakesTheBufferFromASavedRegion) {
+    fill_rect(0, 0, 639, 9);
+    for (const bool traced : {false, true}) {
+        s.call("save_region", {0, 0, 639, 9});
+        clear_rect(0, 0, 639, 9);
+        arc(300, 300, 310, 290, 310, traced ? 310 : 300, traced ? 20 : 0, 5);
+        s.call("restore_region", {});
+        const std::vector<uint8_t> fb = s.frame_buffer();
+        EXPECT_EQ(std::vector<uint8_t>(fb.begin(), fb.begin() + 800), std::vector<uint8_t>(800, traced ? 0 : 0xFF))
+            << (traced ? "traced" : "nothing traced");
+        fill_rect(0, 0, 639, 9);
+    }
+}
+
+// Rings far larger than the screen, centred off it, as the model has them.
+TEST_F(ThickArc, LargeRingsFollowTheModel) {
+    refmodel::ArcCursorModel m;
+    m.xmax = 639;
+    m.ymax = 479;
+    struct Case {
+        int xc, yc, x1, y1, x2, y2, r, width;
+    };
+    const Case cases[] = {
+        {-200, 240, -100, -500, -100, 900, 400, 61},       // the right half of a ring of radius 400
+        {900, -300, 100, 500, 900, 700, 700, 120},         // a sector on the left, reaching down
+        {320, -32500, 320, 0, 3320, 0, 32700, 67},         // radius 32,700: a flat band
+        {320, 240, 1000, 240, 1000, 0, 150, 200},           // cut by the screen on three sides
+    };
+    for (const Case& c : cases) {
+        arc(c.xc, c.yc, c.x1, c.y1, c.x2, c.y2, c.r, c.width);
+        m.thick_arc(c.xc, c.yc, c.x1, c.y1, c.x2, c.y2, c.r, c.width);
+        EXPECT_EQ(s.frame_buffer(), m.fb) << c.xc << "," << c.yc << " r " << c.r;
+        EXPECT_EQ(cur_x(), m.cx);
+        EXPECT_EQ(cur_y(), m.cy);
+    }
+    EXPECT_GT(lit().size(), 20000u);
+}
+
 // The empty-row markers lie two units outside the window; at the ends of
 // the 16-bit range they stop there rather than wrap into full-width rows.
 TEST_F(ThickArc, WindowAcrossTheWholeRange) {

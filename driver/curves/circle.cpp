@@ -19,8 +19,8 @@ constexpr int32_t kMaxRadius = 16384;
 
 // The midpoint state: the octant point (a, b) from (0, r), the decision
 // value d from 1 - r, the east increment e from 1 and the south-east
-// increment s from 1 - 2r. step() moves a on by one and reports whether b
-// is about to decrease (the south-east step).
+// increment s from 1 - 2r. south_east() tells, before a step, whether that
+// step decreases b; step() makes it and moves a on by one.
 struct Midpoint {
     int16_t a, b, d, e, s;
 
@@ -42,11 +42,6 @@ struct Midpoint {
     }
 };
 
-// plot_eight_way: the eight symmetric points of one step in their order.
-// For an obround each point is pushed outward along the long axis: ox (or
-// oy) is added to the points whose x (or y) term carries a plus sign and
-// taken from the others; the sign goes with the term, not its value, so at
-// a = 0 the terms a and -a are pushed apart as well. A circle has ox = oy = 0.
 // Where the points of one outline go: through plot_offset_point, or, when
 // the whole shape is known to be inside the window and on the screen,
 // straight to the device around the mapped centre (x0, y0).
@@ -56,6 +51,11 @@ struct PointSink {
     int16_t x0, y0;
 };
 
+// plot_eight_way: the eight symmetric points of one step in their order.
+// For an obround each point is pushed outward along the long axis: ox (or
+// oy) is added to the points whose x (or y) term carries a plus sign and
+// taken from the others; the sign goes with the term, not its value, so at
+// a = 0 the terms a and -a are pushed apart as well. A circle has ox = oy = 0.
 void plot_eight_way(const PointSink& sink, int16_t a, int16_t b, int16_t ox, int16_t oy) {
     const int16_t xa = static_cast<int16_t>(a + ox), xb = static_cast<int16_t>(b + ox);
     const int16_t ya = static_cast<int16_t>(a + oy), yb = static_cast<int16_t>(b + oy);
@@ -113,28 +113,49 @@ void outline(int16_t x, int16_t y, int16_t r, int16_t o, int16_t ox, int16_t oy)
 }
 
 // fill_row_pair(h, v): the rows y + V and then y - V, each from x - H to
-// x + H, with H = h and V = v scaled by the zoom divisor.
-void fill_row_pair(int16_t x, int16_t y, uint16_t zoom, int16_t h, int16_t v) {
-    const int16_t hh = static_cast<int16_t>(static_cast<uint16_t>(h) * zoom);
-    const int16_t vv = static_cast<int16_t>(static_cast<uint16_t>(v) * zoom);
-    const int16_t left = static_cast<int16_t>(x - hh), right = static_cast<int16_t>(x + hh);
-    const int16_t below = static_cast<int16_t>(y + vv), above = static_cast<int16_t>(y - vv);
-    line(left, below, right, below);
-    line(left, above, right, above);
-}
+// x + H, with H = h and V = v scaled by the zoom divisor (the low 16 bits;
+// the caller has made sure the products fit). A disc wholly inside the
+// window and on the screen at divisor 1 (`direct`) hands its rows straight
+// to the line rasteriser around the mapped centre: they are the spans
+// `line` would draw, and the current position is set once at the end to
+// where the last `line` would have left it.
+struct Disc {
+    int16_t x, y;
+    uint16_t zoom;
+    PointSink device;
+    int16_t last_h = 0, last_v = 0;
+
+    void fill_row_pair(int16_t h, int16_t v) {
+        if (device.direct) {
+            const int16_t left = static_cast<int16_t>(device.x0 - h), right = static_cast<int16_t>(device.x0 + h);
+            device.ops.solid_line(left, static_cast<int16_t>(device.y0 + v), right, static_cast<int16_t>(device.y0 + v));
+            device.ops.solid_line(left, static_cast<int16_t>(device.y0 - v), right, static_cast<int16_t>(device.y0 - v));
+            last_h = h;
+            last_v = v;
+            return;
+        }
+        const int16_t hh = zoom == 1 ? h : static_cast<int16_t>(static_cast<uint16_t>(h) * zoom);
+        const int16_t vv = zoom == 1 ? v : static_cast<int16_t>(static_cast<uint16_t>(v) * zoom);
+        const int16_t left = static_cast<int16_t>(x - hh), right = static_cast<int16_t>(x + hh);
+        const int16_t below = static_cast<int16_t>(y + vv), above = static_cast<int16_t>(y - vv);
+        line(left, below, right, below);
+        line(left, above, right, above);
+    }
+};
 
 // Filled circle: the midpoint loop with rows in place of points. Each row
 // y +- b is drawn once, when b is about to decrease, at the widest half-width
 // reached at that height; the centre row is drawn twice (the pair for a = 0).
 void disc(int16_t x, int16_t y, int16_t r) {
-    const uint16_t zoom = drv().zoom;
+    Disc d{x, y, drv().zoom, point_sink(x, y, r, r)};
     Midpoint m(r);
     do {
-        fill_row_pair(x, y, zoom, m.b, m.a);
-        if (m.south_east()) fill_row_pair(x, y, zoom, m.a, m.b);
+        d.fill_row_pair(m.b, m.a);
+        if (m.south_east()) d.fill_row_pair(m.a, m.b);
         m.step();
     } while (m.a < m.b);
-    if (m.a == m.b) fill_row_pair(x, y, zoom, m.b, m.a);
+    if (m.a == m.b) d.fill_row_pair(m.b, m.a);
+    if (d.device.direct) move_to(static_cast<int16_t>(x + d.last_h), static_cast<int16_t>(y - d.last_v));
 }
 
 // centre +- radius as a 32-bit pair, both within signed 16 bits.

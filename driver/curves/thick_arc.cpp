@@ -30,6 +30,8 @@ struct Arc {
     bool left_side;
     int16_t ymin, bottom;
     FarPtr table;
+    // Table rows any point reached; the others keep the empty marker.
+    int32_t first_row = kSpanTableRows, last_row = -1;
 
     // |uy| * rho / length to the nearest integer, halves up, with the sign
     // of uy. length >= |uy|, so the result is at most rho.
@@ -62,10 +64,13 @@ struct Arc {
 
     // Widens the span of the point's row to hold it; rows outside the table
     // are dropped. x beyond 16 bits saturates, which clips the same.
-    void record(int32_t dx, int32_t dy) const {
+    void record(int32_t dx, int32_t dy) {
         const int32_t y = yc + dy;
         if (y < ymin || y > bottom) return;
         const int16_t x = saturate(xc + dx);
+        const int32_t i = y - ymin;
+        if (i < first_row) first_row = i;
+        if (i > last_row) last_row = i;
         const FarPtr at = row(y);
         if (x < static_cast<int16_t>(platform::peek16(at))) platform::poke16(at, static_cast<uint16_t>(x));
         const FarPtr right = far_add(at, 2);
@@ -76,7 +81,7 @@ struct Arc {
     // longer axis; the half step is added before the division truncates
     // toward zero, whatever the sign of the product. Both corners lie on one
     // ray, so every difference fits in 16 bits and every product in 32.
-    void edge(Corner p, Corner q) const {
+    void edge(Corner p, Corner q) {
         if (abs32(q.x - p.x) <= abs32(q.y - p.y)) {
             if (p.y > q.y) { const Corner t = p; p = q; q = t; }
             const int32_t dx = q.x - p.x;
@@ -91,15 +96,26 @@ struct Arc {
         }
     }
 
-    // One point of the circle of radius rho on each row from ya to yb.
-    void circle_rows(int16_t ya, int16_t yb, int16_t rho) const {
+    // One point of the circle of radius rho on each row from ya to yb, x as
+    // circle_x_at gives it. One root for the first row; from row to row x
+    // moves by a few units, so it is stepped until s(s - 1) <= n < s(s + 1)
+    // holds again, which defines the same value without a division.
+    void circle_rows(int16_t ya, int16_t yb, int16_t rho) {
         const int32_t from = max32(min32(ya, yb), first_dy()), to = min32(max32(ya, yb), last_dy());
-        for (int32_t y = from; y <= to; ++y) record(circle_x_at(static_cast<int16_t>(y), rho), y);
+        if (from > to) return;
+        const uint32_t rr = static_cast<uint32_t>(rho) * static_cast<uint32_t>(rho);
+        uint32_t x = integer_sqrt(rr - static_cast<uint32_t>(from * from));
+        for (int32_t y = from; y <= to; ++y) {
+            const uint32_t n = rr - static_cast<uint32_t>(y * y);
+            while (x > 1 && x * (x - 1) > n) --x;
+            while (n >= x * (x + 1)) ++x;
+            record(left_side ? -static_cast<int32_t>(x) : static_cast<int32_t>(x), y);
+        }
     }
 };
 
-// Side from the x components: true for the left half, false for the
-// right; `drawn` false when the rays lie on opposite sides.
+// Side from the x components into `left`; false when the rays lie on
+// opposite sides of the centre's vertical line.
 bool choose_side(int16_t u1x, int16_t u1y, int16_t u2x, int16_t u2y, bool& left) {
     if (u1x > 0) { left = false; return u2x >= 0; }
     if (u1x < 0) { left = true; return u2x <= 0; }
@@ -131,7 +147,7 @@ int32_t table_rows(const DriverState& s) {
 }  // namespace
 
 void thick_arc(int16_t xc, int16_t yc, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t r, int16_t w) {
-    const DriverState& s = drv();
+    DriverState& s = drv();
     if (s.scratch_buffer.seg == 0) return;
     if (s.clip_xmin > s.clip_xmax || s.clip_ymin > s.clip_ymax) return;
 
@@ -167,13 +183,17 @@ void thick_arc(int16_t xc, int16_t yc, int16_t x1, int16_t y1, int16_t x2, int16
     const Corner o1 = arc.corner(u1y, l1, r0), o2 = arc.corner(u2y, l2, r0);
 
     // 8. Every row empty: left beyond the window's right, right beyond its left.
-    drv().scratch_use = ScratchUse::SpanTable;  // a saved screen region is overwritten
+    // The table replaces whatever the buffer held (a saved region among them).
+    s.scratch_use = ScratchUse::SpanTable;
     const uint16_t empty_left = static_cast<uint16_t>(saturate(int32_t{s.clip_xmax} + 2));
     const uint16_t empty_right = static_cast<uint16_t>(saturate(int32_t{s.clip_xmin} - 2));
-    for (int32_t i = 0; i < rows; ++i) {
-        const FarPtr at = far_add(arc.table, static_cast<uint16_t>(i * 4));
-        platform::poke16(at, empty_left);
-        platform::poke16(far_add(at, 2), empty_right);
+    platform::poke16(arc.table, empty_left);
+    platform::poke16(far_add(arc.table, 2), empty_right);
+    // Then the rows laid so far copied after themselves, doubling each time.
+    const uint16_t table_bytes = static_cast<uint16_t>(rows * 4);
+    for (uint16_t done = 4; done < table_bytes; done = static_cast<uint16_t>(done * 2)) {
+        const uint16_t count = table_bytes - done < done ? static_cast<uint16_t>(table_bytes - done) : done;
+        platform::far_copy(far_add(arc.table, done), arc.table, count);
     }
 
     // 9. The boundary.
@@ -182,9 +202,10 @@ void thick_arc(int16_t xc, int16_t yc, int16_t x1, int16_t y1, int16_t x2, int16
     arc.circle_rows(i1.y, i2.y, r);
     arc.circle_rows(o1.y, o2.y, r0);
 
-    // 10. One line a row that holds a span reaching into the window. A row
-    // left > right holds none (the markers saturate at the 16-bit ends).
-    for (int32_t i = 0; i < rows; ++i) {
+    // 10. One line a row that holds a span reaching into the window, among
+    // the rows a point reached. A row left > right holds none (the markers
+    // saturate at the 16-bit ends).
+    for (int32_t i = arc.first_row; i <= arc.last_row; ++i) {
         const FarPtr at = far_add(arc.table, static_cast<uint16_t>(i * 4));
         const int16_t left = static_cast<int16_t>(platform::peek16(at));
         const int16_t right = static_cast<int16_t>(platform::peek16(far_add(at, 2)));

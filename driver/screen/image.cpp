@@ -14,7 +14,14 @@ namespace {
 
 // A world overhang of v >= 0 units in device pixels, taken upward: the
 // ZoomTable word at v + z - 1.
-int32_t zoom_ceil(int32_t v) { return v <= 0 ? 0 : static_cast<int32_t>(zoom_quotient(static_cast<uint32_t>(v + drv().zoom - 1))); }
+int32_t zoom_ceil(int32_t v) {
+    return v <= 0 ? 0 : static_cast<int32_t>(zoom_quotient(static_cast<uint32_t>(v + drv().zoom - 1)));
+}
+
+// (max - v + 1) div z for v <= max: the device pixels from v to the edge.
+int32_t pixels_to_edge(int16_t v, int16_t max) {
+    return static_cast<int32_t>(zoom_quotient(static_cast<uint32_t>(max - v + 1)));
+}
 
 // A clip-relative coordinate mapped to the device: a negative one by its
 // magnitude with the sign put back (divided toward zero), then the origin.
@@ -40,14 +47,14 @@ bool cut_image(int16_t x, int16_t y, int16_t rows, int16_t bytes, ImageBlock& k)
     if (x > s.clip_xmax || y > s.clip_ymax) return false;
     // Cut amounts in device pixels. The image covers 8 x bytes x z world
     // units across and rows x z down; its overhang past the right edge,
-    // 8 x bytes x z - (xmax - x + 1) units, is 8 x bytes - ((xmax - x + 1)
-    // div z) pixels taken upward, which needs no large product (likewise at
-    // the bottom). An image that ends before the window's left or top edge
-    // is cut whole.
+    // 8 x bytes x z - (xmax - x + 1) units, rounds up to 8 x bytes -
+    // ((xmax - x + 1) div z) pixels, which needs no large product (likewise
+    // at the bottom). An image that ends before the window's left or top
+    // edge is cut whole.
     const int32_t top = y < s.clip_ymin ? zoom_ceil(s.clip_ymin - y) : 0;
     const int32_t left = x < s.clip_xmin ? zoom_ceil(s.clip_xmin - x) : 0;
-    int32_t right = 8 * static_cast<int32_t>(bytes) - static_cast<int32_t>(zoom_quotient(static_cast<uint32_t>(s.clip_xmax - x + 1)));
-    int32_t bottom = rows - static_cast<int32_t>(zoom_quotient(static_cast<uint32_t>(s.clip_ymax - y + 1)));
+    int32_t right = 8 * static_cast<int32_t>(bytes) - pixels_to_edge(x, s.clip_xmax);
+    int32_t bottom = rows - pixels_to_edge(y, s.clip_ymax);
     if (right < 0) right = 0;
     if (bottom < 0) bottom = 0;
     // Columns go in whole bytes: the counted columns are taken upward.

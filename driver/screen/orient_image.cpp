@@ -8,42 +8,62 @@ namespace {
 
 constexpr uint16_t kMaxRowBytes = 127;
 
-// The source pixel (x, y) of a (a + 1) x (b + 1) image after turn t
-// (1, 2 or 3), ORed into `out`, whose rows are `out_bytes` long.
-void set_turned(FarPtr out, uint16_t out_bytes, uint8_t t, int16_t a, int16_t b, int16_t x, int16_t y) {
-    int16_t ox, oy;
-    if (t == 1) {
-        ox = y;
-        oy = static_cast<int16_t>(a - x);
-    } else if (t == 3) {
-        ox = static_cast<int16_t>(b - y);
-        oy = x;
-    } else {
-        ox = static_cast<int16_t>(a - x);
-        oy = static_cast<int16_t>(b - y);
+uint8_t bit_of(const uint8_t* row, int16_t x) { return static_cast<uint8_t>(row[x >> 3] & (0x80 >> (x & 7))); }
+
+// Half turn: output row b - y is source row y read backwards. Each row is
+// built in the driver's data and written with one block move.
+void half_turn(FarPtr src, FarPtr out, int16_t a, int16_t b) {
+    const uint16_t n = static_cast<uint16_t>(a / 8 + 1);
+    uint8_t in[kMaxRowBytes], turned[kMaxRowBytes];
+    for (int16_t y = 0; y <= b; ++y) {
+        platform::far_read(in, far_add(src, static_cast<uint16_t>(y * n)), n);
+        for (uint16_t k = 0; k < n; ++k) turned[k] = 0;
+        for (int16_t x = 0; x <= a; ++x) {
+            if (!bit_of(in, x)) continue;
+            const int16_t ox = static_cast<int16_t>(a - x);
+            turned[ox >> 3] = static_cast<uint8_t>(turned[ox >> 3] | (0x80 >> (ox & 7)));
+        }
+        platform::far_write(far_add(out, static_cast<uint16_t>((b - y) * n)), turned, n);
     }
-    const FarPtr p = far_add(out, static_cast<uint16_t>(oy * out_bytes + (ox >> 3)));
-    platform::poke8(p, static_cast<uint8_t>(platform::peek8(p) | (0x80 >> (ox & 7))));
+}
+
+// Quarter turns, one column of output bytes at a time: the (up to) eight
+// source rows that land in output byte column k are read once, and every
+// output byte is written once. Counter-clockwise, output pixel (y, a - x)
+// comes from source pixel (x, y); clockwise, (b - y, x).
+void quarter_turn(FarPtr src, FarPtr out, int16_t a, int16_t b, bool clockwise) {
+    const uint16_t in_bytes = static_cast<uint16_t>(a / 8 + 1), out_bytes = static_cast<uint16_t>(b / 8 + 1);
+    uint8_t rows[8][kMaxRowBytes];
+    for (uint16_t k = 0; k < out_bytes; ++k) {
+        // Bit 7 - i of column k's bytes is output column ox = 8k + i; the
+        // columns past b are tail bits and stay 0.
+        uint8_t n = 0;
+        for (; n < 8 && static_cast<int16_t>(8 * k + n) <= b; ++n) {
+            const int16_t ox = static_cast<int16_t>(8 * k + n);
+            const int16_t y = clockwise ? static_cast<int16_t>(b - ox) : ox;
+            platform::far_read(rows[n], far_add(src, static_cast<uint16_t>(y * in_bytes)), in_bytes);
+        }
+        for (int16_t oy = 0; oy <= a; ++oy) {
+            const int16_t x = clockwise ? oy : static_cast<int16_t>(a - oy);
+            uint8_t v = 0;
+            for (uint8_t i = 0; i < n; ++i)
+                if (bit_of(rows[i], x)) v = static_cast<uint8_t>(v | (0x80 >> i));
+            platform::poke8(far_add(out, static_cast<uint16_t>(oy * out_bytes + k)), v);
+        }
+    }
 }
 
 // Turn t (1, 2 or 3; anything else as 2) of the source at `src` into the
-// lower half of the ScratchBuffer, which is cleared first.
+// lower half of the ScratchBuffer, which is cleared first. Only pixels
+// 0..a of a source row are read, never its tail bits.
 void turn_image(FarPtr src, int16_t a, int16_t b, uint8_t t) {
     const FarPtr out = drv().scratch_buffer;
-    if (t != 1 && t != 3) t = 2;
     // Covers the output with room to spare; the product stays in 16 bits
     // (orientation_fits), so the area ends within the lower 8 KiB.
     const uint16_t area = static_cast<uint16_t>((a + 9) * (b + 9));
     platform::far_fill(out, 0, static_cast<uint16_t>(2 * (((area / 8 + 1) / 2) + 1)));
-    const uint16_t in_bytes = static_cast<uint16_t>(a / 8 + 1);
-    const uint16_t out_bytes = static_cast<uint16_t>((t == 2 ? a : b) / 8 + 1);
-    uint8_t row[kMaxRowBytes];
-    for (int16_t y = 0; y <= b; ++y) {
-        platform::far_read(row, far_add(src, static_cast<uint16_t>(y * in_bytes)), in_bytes);
-        // Pixels 0..a only: the source's tail bits are never read.
-        for (int16_t x = 0; x <= a; ++x)
-            if (row[x >> 3] & (0x80 >> (x & 7))) set_turned(out, out_bytes, t, a, b, x, y);
-    }
+    if (t == 1 || t == 3) quarter_turn(src, out, a, b, t == 3);
+    else half_turn(src, out, a, b);
 }
 
 }  // namespace
