@@ -70,6 +70,31 @@ inline Recording record_on_emulator(const host::CallScript& script, bool leave =
     return r;
 }
 
+// A log of the script's calls made without running them: the words and
+// data a recording would hold (results and out-parameters left zero), for
+// tests of what reads logs.
+inline host::CallLog log_of(const host::CallScript& script) {
+    host::CallLog log;
+    log.format_version = mcga::call_log::kFormatVersion;
+    log.interface_version = 13;
+    for (const host::ScriptStep& step : script.steps) {
+        if (step.op != host::ScriptStep::Op::Call) continue;
+        host::LogRecord r;
+        r.entry = step.entry;
+        for (const host::ScriptArg& arg : step.args) {
+            if (arg.kind == host::ScriptArg::Kind::Word) {
+                r.words.push_back(arg.word);
+                continue;
+            }
+            r.words.insert(r.words.end(), {0, 0});
+            if (arg.kind == host::ScriptArg::Kind::Data) r.inputs.push_back(script.blobs.at(arg.blob));
+            else r.outs.emplace_back(host::out_param_bytes(arg.param), 0);
+        }
+        log.records.push_back(std::move(r));
+    }
+    return log;
+}
+
 // Install lines with their resident size blanked: the recording image is
 // larger than the plain one and says so.
 inline std::vector<std::string> sizeless(std::vector<std::string> lines) {

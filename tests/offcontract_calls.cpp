@@ -24,8 +24,6 @@ using mcga::ParamKind;
 constexpr uint16_t kOutAreaBytes = 16;
 // Data literals of one sequence stay well inside the host's data segment.
 constexpr size_t kDataBudget = 24000;
-// A call that runs longer than this in the emulator is a runaway loop.
-constexpr std::chrono::milliseconds kRunaway{10000};
 
 bool is(const char* a, const char* b) { return std::string_view(a) == b; }
 
@@ -272,7 +270,6 @@ const char* verdict_name(Verdict v) {
 
 Outcome run_compared(const CallScript& script, bool install_first) {
     test::DualSession d;
-    d.emulator().set_call_timeout(kRunaway);
     host::Session& a = d.native();
     host::Session& b = d.image();
     Outcome o;

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "emu/emulator_engine.h"
 #include "lib/script/script_parser.h"
 #include "lib/script/script_runner.h"
 #include "offcontract_calls.h"
@@ -32,7 +33,7 @@ uint32_t env_number(const char* name, uint32_t fallback) {
 
 host::CallScript parse(const std::string& text) { return host::parse_script(text, "offcontract.calls", "."); }
 
-constexpr uint32_t kBoundedSequences = 24;
+constexpr uint32_t kBoundedSequences = 32;
 constexpr size_t kMaxShrunk = 3;  // failures shrunk and written per run
 
 TEST(OffContract, NativeAndImageAgreeOnEverySequence) {
@@ -121,6 +122,23 @@ TEST(OffContract, ShrinkingKeepsTheFailureInAFewSteps) {
         return;
     }
     FAIL() << "no sequence of the first 300 seeds sets the top-left pixel";
+}
+
+// The runaway trap: a call that runs past its instruction budget stops and
+// is reported, not waited for.
+TEST(OffContract, ACallPastItsInstructionBudgetIsAFault) {
+    host::Session s(host::make_emulator_engine());
+    auto& emulator = static_cast<host::EmulatorEngine&>(s.engine());
+    s.install();
+    s.call("set_clip_window", {0, 0, 639, 479});
+    emulator.set_instruction_limit(200);
+    try {
+        s.call("set_xor_mode", {});
+        s.call("line", {0, 0, 639, 479});
+        FAIL() << "a line across the screen ran within 200 instructions";
+    } catch (const host::ConventionError& e) {
+        EXPECT_NE(std::string(e.what()).find("line: did not return"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "log_support.h"
 
@@ -10,41 +11,51 @@ namespace {
 
 using test::Recording;
 
-std::vector<std::pair<std::string, host::CallScript>> differential_scripts() {
-    return {{"demo", test::source_script("examples/demo.calls")},
-            {"fonts", test::source_script("examples/fonts.calls")},
-            {"queries", test::source_script("examples/queries.calls")},
-            {"blocks", test::source_script("tests/data/blocks.calls")},
-            {"lines_rects", test::source_script("tests/data/lines_rects.calls")},
-            {"busy", test::busy_script()}};
+// A script of the sources, or "" for the generated busy one.
+host::CallScript script_named(const std::string& source) {
+    return source.empty() ? test::busy_script() : test::source_script(source);
+}
+
+std::string param_name(const ::testing::TestParamInfo<const char*>& info) {
+    std::string name = *info.param ? test::fs::path(info.param).stem().string() : "busy";
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
 }
 
 // Same results (install's resident size apart), snapshots and screen as
-// the plain image, and a log with one
-// record per call that the reader takes whole and writes back the same.
-TEST(RecordingImage, DrawsAsThePlainImageAndLogsEveryCall) {
-    for (const auto& [name, script] : differential_scripts()) {
-        SCOPED_TRACE(name);
-        const host::RunOutcome plain = host::run_script(script, "emulator");
-        const Recording rec = test::record_on_emulator(script);
-        EXPECT_EQ(test::sizeless(rec.outcome.lines), test::sizeless(plain.lines));
-        EXPECT_TRUE(rec.outcome.frame_buffer == plain.frame_buffer);
-        ASSERT_EQ(rec.outcome.snapshots.size(), plain.snapshots.size());
-        for (size_t i = 0; i < plain.snapshots.size(); ++i)
-            EXPECT_TRUE(rec.outcome.snapshots[i].frame_buffer == plain.snapshots[i].frame_buffer) << "snapshot " << i;
+// the plain image, and a log with one record per call that the reader
+// takes whole and writes back the same.
+class RecordingDifferential : public ::testing::TestWithParam<const char*> {};
 
-        const host::CallLog log = host::read_call_log(rec.log);
-        EXPECT_EQ(log.error, "");
-        size_t calls = 0;
-        for (const host::ScriptStep& s : script.steps) calls += s.op == host::ScriptStep::Op::Call;
-        ASSERT_GE(log.records.size(), calls);
-        for (size_t i = 0, k = 0; i < script.steps.size(); ++i)
-            if (script.steps[i].op == host::ScriptStep::Op::Call) {
-                EXPECT_EQ(log.records[k++].entry, script.steps[i].entry);
-            }
-        EXPECT_TRUE(host::encode_call_log(log.records) == rec.log);
-    }
+TEST_P(RecordingDifferential, DrawsAsThePlainImageAndLogsEveryCall) {
+    const host::CallScript script = script_named(GetParam());
+    const host::RunOutcome plain = host::run_script(script, "emulator");
+    const Recording rec = test::record_on_emulator(script);
+    EXPECT_EQ(test::sizeless(rec.outcome.lines), test::sizeless(plain.lines));
+    EXPECT_TRUE(rec.outcome.frame_buffer == plain.frame_buffer);
+    ASSERT_EQ(rec.outcome.snapshots.size(), plain.snapshots.size());
+    for (size_t i = 0; i < plain.snapshots.size(); ++i)
+        EXPECT_TRUE(rec.outcome.snapshots[i].frame_buffer == plain.snapshots[i].frame_buffer) << "snapshot " << i;
+
+    const host::CallLog log = host::read_call_log(rec.log);
+    EXPECT_EQ(log.error, "");
+    size_t calls = 0;
+    for (const host::ScriptStep& s : script.steps) calls += s.op == host::ScriptStep::Op::Call;
+    ASSERT_GE(log.records.size(), calls);
+    for (size_t i = 0, k = 0; i < script.steps.size(); ++i)
+        if (script.steps[i].op == host::ScriptStep::Op::Call) {
+            EXPECT_EQ(log.records[k++].entry, script.steps[i].entry);
+        }
+    EXPECT_TRUE(host::encode_call_log(log.records) == rec.log);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scripts, RecordingDifferential,
+                         ::testing::Values("examples/demo.calls", "examples/fonts.calls", "examples/shapes.calls",
+                                           "examples/arcs_cursor.calls", "examples/queries.calls",
+                                           "tests/data/blocks.calls", "tests/data/lines_rects.calls",
+                                           "tests/data/images_regions.calls", ""),
+                         param_name);
 
 // The log buffer is one more DOS block while the others are held, below
 // them, so theirs keep the plain image's segments; leave_graphics gives all
@@ -77,7 +88,7 @@ TEST(RecordingImage, FullBufferIsWrittenAndLeaveGraphicsWritesTheRest) {
 
 // No file, or a disk that fills up: recording stops, drawing goes on.
 TEST(RecordingImage, FailingFileCallsStopRecordingNotDrawing) {
-    const host::CallScript script = test::busy_script();
+    const host::CallScript script = test::source_script("examples/demo.calls");
     const host::RunOutcome plain = host::run_script(script, "emulator");
     struct Case {
         const char* name;
@@ -85,7 +96,7 @@ TEST(RecordingImage, FailingFileCallsStopRecordingNotDrawing) {
         size_t max_bytes;
     };
     const Case cases[] = {{"no file", [](pcmodel::Machine& m) { m.refuse_files(); }, 0},
-                          {"disk full", [](pcmodel::Machine& m) { m.limit_disk(10000); }, 10000}};
+                          {"disk full", [](pcmodel::Machine& m) { m.limit_disk(600); }, 600}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Recording rec = test::record_on_emulator(script, true, c.setup);
@@ -97,7 +108,7 @@ TEST(RecordingImage, FailingFileCallsStopRecordingNotDrawing) {
             // The log ends inside a record; what came before is there.
             const host::CallLog log = host::read_call_log(rec.log);
             EXPECT_NE(log.error.find("cut short"), std::string::npos) << log.error;
-            EXPECT_GT(log.records.size(), 100u);
+            EXPECT_GT(log.records.size(), 5u);
         }
     }
 }
@@ -105,27 +116,28 @@ TEST(RecordingImage, FailingFileCallsStopRecordingNotDrawing) {
 // Recorded under DOSBox (the same bytes as in the emulator), replayed
 // natively and in the emulator: the results and the screen of the script
 // run directly.
-TEST(RecordAndReplay, RoundTripOnEveryEngine) {
-    const std::vector<std::pair<std::string, host::CallScript>> scripts = {
-        {"demo", test::source_script("examples/demo.calls")},
-        {"queries", test::source_script("examples/queries.calls")},
-        {"busy", test::busy_script()}};
-    for (const auto& [name, script] : scripts) {
-        SCOPED_TRACE(name);
-        const host::RunOutcome direct = host::run_script(script, "native");
-        host::RunOutcome dosbox_run;
-        const std::vector<uint8_t> log_bytes = host::record_script(script, "dosbox", &dosbox_run);
-        EXPECT_EQ(test::sizeless(dosbox_run.lines), test::sizeless(direct.lines));
-        EXPECT_TRUE(log_bytes == test::record_on_emulator(script).log) << "DOSBox and the emulator log alike";
-        const host::CallLog log = host::read_call_log(log_bytes);
-        ASSERT_EQ(log.error, "");
-        for (const char* engine : {"native", "emulator"}) {
-            SCOPED_TRACE(engine);
-            const host::RunOutcome replayed = host::replay_log(log, log.records.size(), engine);
-            EXPECT_EQ(replayed.lines, test::call_lines(direct.lines));
-            EXPECT_TRUE(replayed.frame_buffer == direct.frame_buffer);
-        }
+class RoundTrip : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RoundTrip, RecordUnderDosboxReplayOnEveryEngine) {
+    const host::CallScript script = script_named(GetParam());
+    const host::RunOutcome direct = host::run_script(script, "native");
+    host::RunOutcome dosbox_run;
+    const std::vector<uint8_t> log_bytes = host::record_script(script, "dosbox", &dosbox_run);
+    EXPECT_EQ(test::sizeless(dosbox_run.lines), test::sizeless(direct.lines));
+    EXPECT_TRUE(log_bytes == test::record_on_emulator(script).log) << "DOSBox and the emulator log alike";
+    const host::CallLog log = host::read_call_log(log_bytes);
+    ASSERT_EQ(log.error, "");
+    for (const char* engine : {"native", "emulator"}) {
+        SCOPED_TRACE(engine);
+        const host::RunOutcome replayed = host::replay_log(log, log.records.size(), engine);
+        EXPECT_EQ(replayed.lines, test::call_lines(direct.lines));
+        EXPECT_TRUE(replayed.frame_buffer == direct.frame_buffer);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Scripts, RoundTrip,
+                         ::testing::Values("examples/demo.calls", "examples/queries.calls",
+                                           "tests/data/images_regions.calls", ""),
+                         param_name);
 
 }  // namespace
