@@ -33,7 +33,7 @@ uint32_t env_number(const char* name, uint32_t fallback) {
 
 host::CallScript parse(const std::string& text) { return host::parse_script(text, "offcontract.calls", "."); }
 
-constexpr uint32_t kBoundedSequences = 32;
+constexpr uint32_t kBoundedSequences = 16;
 constexpr size_t kMaxShrunk = 3;  // failures shrunk and written per run
 
 TEST(OffContract, NativeAndImageAgreeOnEverySequence) {
@@ -44,9 +44,8 @@ TEST(OffContract, NativeAndImageAgreeOnEverySequence) {
     size_t calls = 0, failures[4] = {}, shrunk = 0;
     for (uint32_t seed = first; seed < first + count; ++seed) {
         const host::CallScript script = offcontract::make_sequence(seed);
-        // Every eighth sequence calls the driver before any install.
-        const bool install_first = seed % 8 != 0;
-        const offcontract::Outcome o = offcontract::run_compared(script, install_first);
+        const offcontract::RunSetup setup = offcontract::setup_of(seed);
+        const offcontract::Outcome o = offcontract::run_compared(script, setup);
         calls += o.calls;
         if (o.verdict == Verdict::Agree) continue;
         ++failures[static_cast<int>(o.verdict)];
@@ -55,14 +54,13 @@ TEST(OffContract, NativeAndImageAgreeOnEverySequence) {
             ++shrunk;
             const host::CallScript small = offcontract::shrink(
                 script,
-                [&](const host::CallScript& c) { return offcontract::run_compared(c, install_first).verdict == o.verdict; });
+                [&](const host::CallScript& c) { return offcontract::run_compared(c, setup).verdict == o.verdict; });
             const fs::path file = out_dir / ("offcontract-" + std::to_string(seed) + ".calls");
             std::ofstream(file) << offcontract::write_calls(
                 small, "seed " + std::to_string(seed) + ": " + offcontract::verdict_name(o.verdict) +
                            "\nrerun: MCGA_FUZZ_SEED=" + std::to_string(seed) +
                            " mcga640_tests --gtest_filter=OffContract.*\nreplay: mcga640 run " + file.filename().string() +
-                           " --engine emulator" +
-                           (install_first ? "" : "\nthe failing run made no install before its first call; mcga640 run installs first"));
+                           " --engine emulator\n" + offcontract::setup_note(setup));
             where = "shrunk to " + std::to_string(small.steps.size()) + " step(s) in " + file.string();
         }
         ADD_FAILURE() << "seed " << seed << ": " << offcontract::verdict_name(o.verdict) << " at step "

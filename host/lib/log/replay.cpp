@@ -19,7 +19,7 @@ CallScript log_to_script(const CallLog& log, size_t count, const std::string& na
     if (count > log.records.size()) throw std::out_of_range("the log has " + std::to_string(log.records.size()) + " calls");
     CallScript script;
     script.file = name;
-    std::map<std::vector<uint8_t>, size_t> shared;
+    std::map<std::string, size_t> shared;  // by the bytes
     for (size_t i = 0; i < count; ++i) {
         const LogRecord& r = log.records[i];
         const mcga::EntrySpec& e = mcga::kEntryTable[r.entry];
@@ -39,7 +39,7 @@ CallScript log_to_script(const CallLog& log, size_t count, const std::string& na
             } else {
                 arg.kind = ScriptArg::Kind::Data;
                 const std::vector<uint8_t>& bytes = r.inputs.at(input++);
-                const auto [it, added] = shared.emplace(bytes, script.blobs.size());
+                const auto [it, added] = shared.emplace(std::string(bytes.begin(), bytes.end()), script.blobs.size());
                 if (added) script.blobs.push_back(bytes);
                 arg.blob = it->second;
             }

@@ -380,11 +380,39 @@ std::string arc_element(SvgWriter& w, const Mapping& m, const std::vector<uint16
     const int z = m.zoom == 0 ? 1 : m.zoom;
     const double cx = centre(xc, m.xmin, z), cy = centre(yc, m.ymin, z);
     const double inner = std::max(0.0, r - 0.5), outer = r + wd - 1 + 0.5;
-    auto pt = [&](double rad, double t) { return num(cx + rad * std::cos(t)) + " " + num(cy + rad * std::sin(t)); };
-    const std::string large = t2 - t1 > M_PI ? "1" : "0";
-    const std::string d = "M" + pt(outer, t1) + " A" + num(outer) + " " + num(outer) + " 0 " + large + " 1 " + pt(outer, t2) +
-                          " L" + pt(inner, t2) + " A" + num(inner) + " " + num(inner) + " 0 " + large + " 0 " + pt(inner, t1) + " Z";
-    return "<path d=\"" + d + "\" fill=\"#fff\"" + w.placed(m) + paint(xor_mode) + "/>\n";
+    // Appended piece by piece: GCC 12 at -O3 takes one long chain of
+    // concatenations for overlapping copies.
+    std::string d;
+    auto pt = [&](double rad, double t) {
+        d += num(cx + rad * std::cos(t));
+        d += ' ';
+        d += num(cy + rad * std::sin(t));
+    };
+    auto arc = [&](double rad, const char* sweep) {
+        d += " A";
+        d += num(rad);
+        d += ' ';
+        d += num(rad);
+        d += t2 - t1 > M_PI ? " 0 1 " : " 0 0 ";
+        d += sweep;
+        d += ' ';
+    };
+    d += 'M';
+    pt(outer, t1);
+    arc(outer, "1");
+    pt(outer, t2);
+    d += " L";
+    pt(inner, t2);
+    arc(inner, "0");
+    pt(inner, t1);
+    d += " Z";
+    std::string e = "<path d=\"";
+    e += d;
+    e += "\" fill=\"#fff\"";
+    e += w.placed(m);
+    e += paint(xor_mode);
+    e += "/>\n";
+    return e;
 }
 
 // The string of a stroke text call as the entry reads it.
