@@ -55,21 +55,26 @@ MCGA_INNER_LOOP void x_pixel(uint32_t& s, uint32_t inc, uint32_t step) {
     if (decide(s, inc)) s += step;
 }
 
-// `bytes` whole bytes of eight pixels each, from bit 0 of the byte at s.
+// The rest of the byte at s from bit b, then `bytes` whole bytes of eight
+// pixels each: the walk enters the unrolled byte at its first pixel's bit.
 template <class Write, uint8_t P>
-MCGA_INNER_LOOP void x_bytes(uint32_t& s, uint16_t bytes, uint32_t inc, uint32_t step) {
-    if (bytes == 0) return;
-    do {
-        x_pixel<Write, 0x80, P>(s, inc, step);
-        x_pixel<Write, 0x40, P>(s, inc, step);
-        x_pixel<Write, 0x20, P>(s, inc, step);
-        x_pixel<Write, 0x10, P>(s, inc, step);
-        x_pixel<Write, 0x08, P>(s, inc, step);
-        x_pixel<Write, 0x04, P>(s, inc, step);
-        x_pixel<Write, 0x02, P>(s, inc, step);
-        x_pixel<Write, 0x01, P>(s, inc, step);
-        ++s;
-    } while (--bytes != 0);
+MCGA_INNER_LOOP void x_bytes(uint32_t& s, uint8_t b, uint16_t bytes, uint32_t inc, uint32_t step) {
+    ++bytes;
+    switch (b) {
+    default:
+        do {
+            x_pixel<Write, 0x80, P>(s, inc, step);
+            [[fallthrough]];
+        case 1: x_pixel<Write, 0x40, P>(s, inc, step); [[fallthrough]];
+        case 2: x_pixel<Write, 0x20, P>(s, inc, step); [[fallthrough]];
+        case 3: x_pixel<Write, 0x10, P>(s, inc, step); [[fallthrough]];
+        case 4: x_pixel<Write, 0x08, P>(s, inc, step); [[fallthrough]];
+        case 5: x_pixel<Write, 0x04, P>(s, inc, step); [[fallthrough]];
+        case 6: x_pixel<Write, 0x02, P>(s, inc, step); [[fallthrough]];
+        case 7: x_pixel<Write, 0x01, P>(s, inc, step);
+            ++s;
+        } while (--bytes != 0);
+    }
 }
 
 // `count` pixels from `mask` on, the mask shifting (the few pixels before
@@ -103,23 +108,25 @@ void along_x(uint16_t off, uint8_t b, uint16_t a, uint16_t e, int16_t row_step) 
     // phase (8 - b) mod 4.
     const uint8_t phase0 = static_cast<uint8_t>((8 - b) & 3);
     const uint8_t pattern = Dashed ? kBytePattern[phase0] : uint8_t{0xFF};
-    if (b != 0) {
-        const uint16_t head = static_cast<uint16_t>(8 - b) < count ? static_cast<uint16_t>(8 - b) : count;
-        x_pixels<Write>(s, mask, head, pattern, inc, step);
-        count = static_cast<uint16_t>(count - head);
-        if (count == 0) return;
+    if (count < static_cast<uint16_t>(8 - b)) {
+        // The whole line within its first byte.
+        x_pixels<Write>(s, mask, count, pattern, inc, step);
+        return;
     }
+    // The first byte from bit b, the whole bytes, then the last pixels.
+    count = static_cast<uint16_t>(count - (8 - b));
     const uint16_t bytes = static_cast<uint16_t>(count >> 3);
     if (Dashed) {
         switch (phase0) {
-        case 0: x_bytes<Write, kBytePattern[0]>(s, bytes, inc, step); break;
-        case 1: x_bytes<Write, kBytePattern[1]>(s, bytes, inc, step); break;
-        case 2: x_bytes<Write, kBytePattern[2]>(s, bytes, inc, step); break;
-        default: x_bytes<Write, kBytePattern[3]>(s, bytes, inc, step); break;
+        case 0: x_bytes<Write, kBytePattern[0]>(s, b, bytes, inc, step); break;
+        case 1: x_bytes<Write, kBytePattern[1]>(s, b, bytes, inc, step); break;
+        case 2: x_bytes<Write, kBytePattern[2]>(s, b, bytes, inc, step); break;
+        default: x_bytes<Write, kBytePattern[3]>(s, b, bytes, inc, step); break;
         }
     } else {
-        x_bytes<Write, 0xFF>(s, bytes, inc, step);
+        x_bytes<Write, 0xFF>(s, b, bytes, inc, step);
     }
+    mask = 0x80;
     x_pixels<Write>(s, mask, static_cast<uint16_t>(count & 7), pattern, inc, step);
 }
 
