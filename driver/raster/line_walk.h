@@ -97,7 +97,7 @@ MCGA_INNER_LOOP void x_pixels(uint32_t& s, uint8_t& mask, uint16_t count, uint8_
 // and bit b of the first pixel; `row_step` +80 or -80. Dashed: the pattern
 // on, on, off, off from the first pixel.
 template <class Write, bool Dashed>
-void along_x(uint16_t off, uint8_t b, uint16_t a, uint16_t e, int16_t row_step) {
+MCGA_INNER_LOOP void along_x(uint16_t off, uint8_t b, uint16_t a, uint16_t e, int16_t row_step) {
     uint32_t s = pack(off, static_cast<int16_t>(2 * e - a), static_cast<uint16_t>(2 * e));
     const uint32_t inc = high(static_cast<uint16_t>(2 * e));
     // Takes 2a off the decision and moves a row, in one addition.
@@ -165,7 +165,7 @@ MCGA_INNER_LOOP void y_run(uint32_t& s, uint32_t inc, uint32_t step) {
 // position in turn, entered at the first pixel's; the last run goes on to
 // the end offset.
 template <class Write, bool Right>
-void along_y(uint16_t off, uint8_t b, uint16_t a, uint16_t e, uint16_t end_off) {
+MCGA_INNER_LOOP void along_y(uint16_t off, uint8_t b, uint16_t a, uint16_t e, uint16_t end_off) {
     uint8_t mask = 0;
     uint32_t s = pack(off, static_cast<int16_t>(2 * a - e), static_cast<uint16_t>(2 * a));
     const uint32_t inc = high(static_cast<uint16_t>(2 * a)) + kBytesPerRow;
@@ -238,7 +238,7 @@ MCGA_INNER_LOOP void dashed_row(uint32_t& s, uint8_t& mask, uint32_t inc, uint32
 // fours from the first, whose phases are on, on, off, off: the pattern is
 // fixed in the unrolled rows and the count tested once per four.
 template <class Write, bool Right>
-void dashed_along_y(uint16_t off, uint8_t b, uint16_t a, uint16_t e) {
+MCGA_INNER_LOOP void dashed_along_y(uint16_t off, uint8_t b, uint16_t a, uint16_t e) {
     uint8_t mask = kPixelMask[b];
     uint32_t s = pack(off, static_cast<int16_t>(2 * a - e), static_cast<uint16_t>(2 * a));
     const uint32_t inc = high(static_cast<uint16_t>(2 * a)) + kBytesPerRow;
