@@ -54,6 +54,9 @@ const ImageCall kCalls[] = {
     {"draw_image 64 x 64, code 3", "draw_image", {64, 8, 0, 0, 63, 63, 3}, image64()},
     {"save_region full screen (204 rows fit)", "save_region", {0, 0, 639, 479}},
     {"restore_region full screen", "restore_region", {}, {}, "save_region", {0, 0, 639, 479}},
+    {"one-pixel line", "line", {5, 5, 5, 5}},
+    {"short line", "line", {0, 0, 3, 1}},
+    {"steep line", "line", {0, 0, 200, 479}},
 };
 
 void ImageEntry(benchmark::State& state) {

@@ -120,6 +120,10 @@ DualSession::DualSession()
     : emulator_(nullptr), native_("native"), image_([this] {
           auto e = std::make_unique<host::EmulatorEngine>();
           emulator_ = e.get();
+          // A runaway call stops after this many instructions (a hundred
+          // full-screen fills byte by byte) rather than after a time, which
+          // would start a timer thread for every call.
+          e->set_instruction_limit(50'000'000);
           return std::unique_ptr<host::Engine>(std::move(e));
       }()) {}
 

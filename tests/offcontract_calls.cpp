@@ -24,8 +24,6 @@ using mcga::ParamKind;
 constexpr uint16_t kOutAreaBytes = 16;
 // Data literals of one sequence stay well inside the host's data segment.
 constexpr size_t kDataBudget = 24000;
-// A call that runs longer than this in the emulator is a runaway loop.
-constexpr std::chrono::milliseconds kRunaway{10000};
 
 bool is(const char* a, const char* b) { return std::string_view(a) == b; }
 
@@ -270,9 +268,30 @@ const char* verdict_name(Verdict v) {
     return "?";
 }
 
-Outcome run_compared(const CallScript& script, bool install_first) {
+RunSetup setup_of(uint32_t seed) {
+    RunSetup s;
+    s.install_first = seed % 8 != 0;
+    // Enough for a ScratchBuffer but not a large ZoomTable, too little for
+    // the ScratchBuffer, or nothing at all.
+    static const uint16_t kFree[] = {0x1200, 0x600, 0x3FF, 0x10, 1};
+    if (seed % 5 == 0) s.free_paragraphs = kFree[(seed / 5) % std::size(kFree)];
+    return s;
+}
+
+std::string setup_note(const RunSetup& s) {
+    std::string note;
+    if (!s.install_first) note += "the failing run made no install before its first call; mcga640 run installs first\n";
+    if (s.free_paragraphs)
+        note += "the failing run had at most " + std::to_string(s.free_paragraphs) +
+                " paragraphs of free DOS memory; mcga640 run has all of it\n";
+    return note;
+}
+
+Outcome run_compared(const CallScript& script, const RunSetup& setup) {
+    const bool install_first = setup.install_first;
     test::DualSession d;
-    d.emulator().set_call_timeout(kRunaway);
+    if (setup.free_paragraphs)
+        d.on_both([&](pcmodel::Machine& m) { m.limit_free_memory(setup.free_paragraphs); });
     host::Session& a = d.native();
     host::Session& b = d.image();
     Outcome o;

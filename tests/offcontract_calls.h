@@ -47,12 +47,23 @@ struct Outcome {
     std::vector<uint8_t> native_screen;  // the native build's screen at the end
 };
 
+// How a run sets up the machines beyond what a script says.
+struct RunSetup {
+    bool install_first = true;  // false: the calls come before any install
+    uint16_t free_paragraphs = 0;  // not 0: DOS has at most this much free memory
+};
+
 // Runs `script` on a fresh native driver and a fresh image, both installed
-// with the quiet host magic (unless `install_first` is false: the calls then
-// come before any install) and with host memory laid out as the script
-// runner lays it out; compares everything after every step and stops at the
-// first that differs or faults.
-Outcome run_compared(const host::CallScript& script, bool install_first = true);
+// with the quiet host magic (unless the setup says otherwise) and with host
+// memory laid out as the script runner lays it out; compares everything
+// after every step and stops at the first that differs or faults.
+Outcome run_compared(const host::CallScript& script, const RunSetup& setup = {});
+// The setup of seed `seed` in the long runs: every eighth calls before
+// install, every fifth runs short of memory.
+RunSetup setup_of(uint32_t seed);
+// What the setup needs beyond the script, as a comment for a written
+// script; empty for the default setup.
+std::string setup_note(const RunSetup& setup);
 
 // A shorter script for which `fails` still holds (steps, then data literals
 // taken away, then words brought towards 0), at most `budget` tries.

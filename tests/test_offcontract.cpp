@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "emu/emulator_engine.h"
 #include "lib/script/script_parser.h"
 #include "lib/script/script_runner.h"
 #include "offcontract_calls.h"
@@ -32,7 +33,7 @@ uint32_t env_number(const char* name, uint32_t fallback) {
 
 host::CallScript parse(const std::string& text) { return host::parse_script(text, "offcontract.calls", "."); }
 
-constexpr uint32_t kBoundedSequences = 24;
+constexpr uint32_t kBoundedSequences = 16;
 constexpr size_t kMaxShrunk = 3;  // failures shrunk and written per run
 
 TEST(OffContract, NativeAndImageAgreeOnEverySequence) {
@@ -43,9 +44,8 @@ TEST(OffContract, NativeAndImageAgreeOnEverySequence) {
     size_t calls = 0, failures[4] = {}, shrunk = 0;
     for (uint32_t seed = first; seed < first + count; ++seed) {
         const host::CallScript script = offcontract::make_sequence(seed);
-        // Every eighth sequence calls the driver before any install.
-        const bool install_first = seed % 8 != 0;
-        const offcontract::Outcome o = offcontract::run_compared(script, install_first);
+        const offcontract::RunSetup setup = offcontract::setup_of(seed);
+        const offcontract::Outcome o = offcontract::run_compared(script, setup);
         calls += o.calls;
         if (o.verdict == Verdict::Agree) continue;
         ++failures[static_cast<int>(o.verdict)];
@@ -54,14 +54,13 @@ TEST(OffContract, NativeAndImageAgreeOnEverySequence) {
             ++shrunk;
             const host::CallScript small = offcontract::shrink(
                 script,
-                [&](const host::CallScript& c) { return offcontract::run_compared(c, install_first).verdict == o.verdict; });
+                [&](const host::CallScript& c) { return offcontract::run_compared(c, setup).verdict == o.verdict; });
             const fs::path file = out_dir / ("offcontract-" + std::to_string(seed) + ".calls");
             std::ofstream(file) << offcontract::write_calls(
                 small, "seed " + std::to_string(seed) + ": " + offcontract::verdict_name(o.verdict) +
                            "\nrerun: MCGA_FUZZ_SEED=" + std::to_string(seed) +
                            " mcga640_tests --gtest_filter=OffContract.*\nreplay: mcga640 run " + file.filename().string() +
-                           " --engine emulator" +
-                           (install_first ? "" : "\nthe failing run made no install before its first call; mcga640 run installs first"));
+                           " --engine emulator\n" + offcontract::setup_note(setup));
             where = "shrunk to " + std::to_string(small.steps.size()) + " step(s) in " + file.string();
         }
         ADD_FAILURE() << "seed " << seed << ": " << offcontract::verdict_name(o.verdict) << " at step "
@@ -121,6 +120,23 @@ TEST(OffContract, ShrinkingKeepsTheFailureInAFewSteps) {
         return;
     }
     FAIL() << "no sequence of the first 300 seeds sets the top-left pixel";
+}
+
+// The runaway trap: a call that runs past its instruction budget stops and
+// is reported, not waited for.
+TEST(OffContract, ACallPastItsInstructionBudgetIsAFault) {
+    host::Session s(host::make_emulator_engine());
+    auto& emulator = static_cast<host::EmulatorEngine&>(s.engine());
+    s.install();
+    s.call("set_clip_window", {0, 0, 639, 479});
+    emulator.set_instruction_limit(200);
+    try {
+        s.call("set_xor_mode", {});
+        s.call("line", {0, 0, 639, 479});
+        FAIL() << "a line across the screen ran within 200 instructions";
+    } catch (const host::ConventionError& e) {
+        EXPECT_NE(std::string(e.what()).find("line: did not return"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace

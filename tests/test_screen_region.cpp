@@ -123,12 +123,18 @@ TEST_F(ScreenRegion, OnlyTheLastSaveCanBeRestored) {
 // drawing a turned image, capturing rows, laying a SpanTable or giving the
 // buffer back (even when the same block is taken again) loses it; an upright
 // image, a turned one that is cut away whole, or a band filled as a
-// rectangle does not touch the buffer.
+// rectangle does not touch the buffer, and an image only mirrored top to
+// bottom writes its copy at 0x2000, above a region of up to 8 KiB.
 TEST_F(ScreenRegion, RestoreNeedsTheBufferToStillHoldTheRegion) {
     const FarPtr img = s.place({0xFF, 0x80, 0xFF, 0x80});
     auto image = [&](int x, int code) {
         move_to(x, 300);
         s.call("draw_image", {img.seg, img.off, w(code ? 9 : 2), 1, 0, 0, 8, 1, w(code)});
+    };
+    // Code 6 only: 2 rows of 2 bytes, copied to the buffer's upper half.
+    auto mirrored = [&] {
+        move_to(100, 300);
+        s.call("draw_image", {img.seg, img.off, 2, 2, 0, 0, 8, 1, 6});
     };
     struct Case { const char* between; std::function<void()> act; bool kept; };
     const Case cases[] = {
@@ -136,6 +142,7 @@ TEST_F(ScreenRegion, RestoreNeedsTheBufferToStillHoldTheRegion) {
         {"an upright image", [&] { image(100, 0); }, true},
         {"a turned image outside the window", [&] { image(700, 1); }, true},
         {"a turned image", [&] { image(100, 1); }, false},
+        {"a mirrored image, above the region", mirrored, true},
         {"capture_rows", [&] { capture(0, 1); }, false},
         {"capture_rows of no rows", [&] { capture(0, 0); }, true},
         {"a thick arc", [&] { s.call("thick_arc", {320, 240, 320, 90, 320, 390, 50, 9}); }, false},
@@ -151,6 +158,13 @@ TEST_F(ScreenRegion, RestoreNeedsTheBufferToStillHoldTheRegion) {
         restore();
         EXPECT_EQ(s.frame_buffer(), c.kept ? only(0, 0, 3, 1) : std::vector<uint8_t>(38400, 0)) << c.between;
     }
+    // A region of more than the lower 8 KiB reaches the mirrored copy.
+    screen(pattern);
+    save(0, 0, 639, 102);
+    mirrored();
+    clear_screen();
+    restore();
+    EXPECT_TRUE(lit().empty());
 }
 
 // capture_rows: the descriptor holds the buffer's start and 80; the rows

@@ -134,7 +134,7 @@ TEST(ScriptParser, ErrorsNameFileLineAndFault) {
         {"text \"a\"b 0 0", "t.calls:1: string followed by other text"},
         {"text hex:0 0 0", "t.calls:1: hex: literal for string (string) has an odd number of digits"},
         {"text hex:0G 0 0", "t.calls:1: hex: literal for string (string) has a character that is not a hexadecimal digit"},
-        {"pixel_list 1 words:1,,2", "t.calls:1: word needs a number, not "},
+        {"pixel_list 1 words:1,,2", "t.calls:1: word is missing"},
         {"pixel_list 1 words:70000", "t.calls:1: word 70000 does not fit in 16 bits"},
         {"text \"" + std::string(256, 'x') + "\" 0 0", "t.calls:1: string for string (string) is longer than 255 characters"},
         {"draw_image pbm:missing.pbm 1 1 0 0 1 1 0", "t.calls:1: cannot open " + (kData / "missing.pbm").string()},

@@ -58,6 +58,8 @@ TEST(VideoWindow, TextModeWritesMissTheFrameBufferAndStayBehindTheWindow) {
     EXPECT_EQ(sizes(d).screen, 2 * kBand);
     EXPECT_EQ(sizes(d).window, kBand);
     EXPECT_EQ(window(d)[0], 0xFF);
+    EXPECT_FALSE(d.pixel(0, 0));
+    EXPECT_TRUE(d.pixel(0, 100));
 
     d.call("set_xor_mode", {});
     d.call("fill_rect", {0, 0, 639, 15});  // toggles behind the window only

@@ -34,6 +34,11 @@ int16_t cut(int16_t v, int32_t along, int32_t to_edge, int32_t span) {
 }  // namespace
 
 bool clip_segment(const DriverState& s, Segment& seg) {
+    // Most segments lie inside: four comparisons a point and nothing to cut.
+    auto inside = [&](int16_t x, int16_t y) {
+        return x >= s.clip_xmin && x <= s.clip_xmax && y >= s.clip_ymin && y <= s.clip_ymax;
+    };
+    if (inside(seg.x1, seg.y1) && inside(seg.x2, seg.y2)) return true;
     uint8_t c2 = outcode(s, seg.x2, seg.y2);
     for (;;) {
         uint8_t c1 = outcode(s, seg.x1, seg.y1);

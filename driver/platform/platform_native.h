@@ -15,7 +15,7 @@
 namespace mcga::platform {
 
 namespace native {
-extern thread_local uint8_t* frame_buffer;
+extern constinit thread_local uint8_t* frame_buffer;
 }
 
 MCGA_INNER_LOOP uint8_t fb_read(uint16_t off) { return native::frame_buffer[off]; }
@@ -27,10 +27,8 @@ MCGA_INNER_LOOP void fb_and(uint16_t off, uint8_t mask) { native::frame_buffer[o
 // Block operations on `count` whole bytes from `off` on. Storing 0xFF is
 // also how whole bytes are ORed with ones.
 inline void fb_fill(uint16_t off, uint8_t v, uint16_t count) { memset(native::frame_buffer + off, v, count); }
-// XOR with ones: every pixel of the bytes toggled.
-inline void fb_invert(uint16_t off, uint16_t count) {
-    uint8_t* p = native::frame_buffer + off;
-    for (uint16_t i = 0; i < count; ++i) p[i] = static_cast<uint8_t>(~p[i]);
-}
+// XOR with ones: every pixel of the bytes toggled (in native_platform.cpp,
+// built for the widest vectors the CPU has).
+void fb_invert(uint16_t off, uint16_t count);
 
 }  // namespace mcga::platform

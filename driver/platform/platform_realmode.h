@@ -74,9 +74,9 @@ MCGA_INNER_LOOP uint8_t fb_read(uint16_t off) {
     return v;
 }
 MCGA_INNER_LOOP void fb_store(uint16_t off, uint8_t v) { asm volatile("movb %1, %%fs:(%0)" : : "b"(off), "q"(v) : "memory"); }
-MCGA_INNER_LOOP void fb_or(uint16_t off, uint8_t m) { asm volatile("orb %1, %%fs:(%0)" : : "b"(off), "q"(m) : "memory"); }
-MCGA_INNER_LOOP void fb_xor(uint16_t off, uint8_t m) { asm volatile("xorb %1, %%fs:(%0)" : : "b"(off), "q"(m) : "memory"); }
-MCGA_INNER_LOOP void fb_and(uint16_t off, uint8_t m) { asm volatile("andb %1, %%fs:(%0)" : : "b"(off), "q"(m) : "memory"); }
+MCGA_INNER_LOOP void fb_or(uint16_t off, uint8_t m) { asm volatile("orb %1, %%fs:(%0)" : : "b"(off), "qi"(m) : "memory"); }
+MCGA_INNER_LOOP void fb_xor(uint16_t off, uint8_t m) { asm volatile("xorb %1, %%fs:(%0)" : : "b"(off), "qi"(m) : "memory"); }
+MCGA_INNER_LOOP void fb_and(uint16_t off, uint8_t m) { asm volatile("andb %1, %%fs:(%0)" : : "b"(off), "qi"(m) : "memory"); }
 // Block operations on `count` whole bytes from `off` on (a count of 0
 // writes nothing). The store is `rep stosd` between at most three single
 // bytes that align it, so a full screen is 9,600 dword stores; storing 0xFF

@@ -14,6 +14,7 @@
 
 #include "platform/platform.h"
 #include "raster/frame_buffer.h"
+#include "raster/line_walk.h"
 #include "raster/span.h"
 
 namespace mcga {
@@ -59,17 +60,7 @@ MCGA_INNER_LOOP void step_x(uint16_t& off, uint8_t& mask) {
 
 template <class Write>
 inline void column(uint16_t off, uint8_t mask, uint16_t count) {
-    for (; count != 0; --count, off = static_cast<uint16_t>(off + kBytesPerRow)) Write::apply(off, mask);
-}
-
-template <class Write, bool Right>
-inline void diagonal(uint16_t off, uint8_t mask, uint16_t count) {
-    for (;;) {
-        Write::apply(off, mask);
-        if (--count == 0) return;
-        off = static_cast<uint16_t>(off + kBytesPerRow);
-        step_x<Right>(off, mask);
-    }
+    line_walk::column<Write>(off, mask, count);
 }
 
 // Bresenham walk with x as the major axis, going right; `row_step` is +80
@@ -106,27 +97,10 @@ inline void walk_y_major(uint16_t off, uint8_t mask, uint16_t count, D d, D inc_
     }
 }
 
-// Bresenham walk of an on-screen line from its start (the end with the
-// smaller x when a >= e, else the smaller y): along x when a >= e, else
-// along y.
-template <class Write, class Pen>
-MCGA_INNER_LOOP void bresenham_on_screen(uint16_t off, uint8_t mask, int16_t dx, int16_t dy, int16_t a, int16_t e, Pen pen) {
-    if (a >= e) {
-        walk_x_major<Write>(off, mask, static_cast<uint16_t>(a + 1), static_cast<int16_t>(2 * e - a),
-                            static_cast<int16_t>(2 * e), static_cast<int16_t>(2 * e - 2 * a),
-                            static_cast<uint16_t>(dy >= 0 ? kBytesPerRow : -kBytesPerRow), pen);
-    } else if (dx >= 0) {
-        walk_y_major<Write, true>(off, mask, static_cast<uint16_t>(e + 1), static_cast<int16_t>(2 * a - e),
-                                  static_cast<int16_t>(2 * a), static_cast<int16_t>(2 * a - 2 * e), pen);
-    } else {
-        walk_y_major<Write, false>(off, mask, static_cast<uint16_t>(e + 1), static_cast<int16_t>(2 * a - e),
-                                   static_cast<int16_t>(2 * a), static_cast<int16_t>(2 * a - 2 * e), pen);
-    }
-}
-
-// Both end points on the screen: every value fits 16 bits.
+// Both end points on the screen: every value fits 16 bits, so the walks of
+// line_walk.h draw it.
 template <class Write>
-void solid_on_screen(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+MCGA_INNER_LOOP void solid_on_screen(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     if (y1 == y2) {
         if (x1 > x2) { const int16_t t = x1; x1 = x2; x2 = t; }
         write_span<Write>(make_span(x1, x2, y1), 0);
@@ -141,35 +115,39 @@ void solid_on_screen(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     // smaller y for diagonals and walks along y.
     int16_t dx = static_cast<int16_t>(x2 - x1);
     int16_t dy = static_cast<int16_t>(y2 - y1);
-    const int16_t a = dx < 0 ? static_cast<int16_t>(-dx) : dx;
-    const int16_t e = dy < 0 ? static_cast<int16_t>(-dy) : dy;
+    const uint16_t a = static_cast<uint16_t>(dx < 0 ? -dx : dx);
+    const uint16_t e = static_cast<uint16_t>(dy < 0 ? -dy : dy);
     if (a > e ? dx < 0 : dy < 0) {
-        x1 = x2;
-        y1 = y2;
+        const int16_t tx = x1, ty = y1;
+        x1 = x2; y1 = y2; x2 = tx; y2 = ty;
         dx = static_cast<int16_t>(-dx);
         dy = static_cast<int16_t>(-dy);
     }
     const uint16_t off = pixel_offset(x1, y1);
-    const uint8_t mask = kPixelMask[x1 & 7];
+    const uint8_t b = static_cast<uint8_t>(x1 & 7);
     if (a == e) {
         if (dx > 0)
-            diagonal<Write, true>(off, mask, static_cast<uint16_t>(e + 1));
+            line_walk::diagonal<Write, true>(off, b, static_cast<uint16_t>(e + 1));
         else
-            diagonal<Write, false>(off, mask, static_cast<uint16_t>(e + 1));
-        return;
+            line_walk::diagonal<Write, false>(off, b, static_cast<uint16_t>(e + 1));
+    } else if (a > e) {
+        line_walk::along_x<Write, false>(off, b, a, e, static_cast<int16_t>(dy >= 0 ? kBytesPerRow : -kBytesPerRow));
+    } else if (dx >= 0) {
+        line_walk::along_y<Write, true>(off, b, a, e, pixel_offset(x2, y2));
+    } else {
+        line_walk::along_y<Write, false>(off, b, a, e, pixel_offset(x2, y2));
     }
-    bresenham_on_screen<Write>(off, mask, dx, dy, a, e, SolidPen(0));
 }
 
 // Both end points on the screen. One walk for every shape: along x when
 // a >= e (horizontal lines, diagonals and single points included), along y
 // otherwise, the pattern counted from the walk's start.
 template <class Write>
-void dashed_on_screen(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+MCGA_INNER_LOOP void dashed_on_screen(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     int16_t dx = static_cast<int16_t>(x2 - x1);
     int16_t dy = static_cast<int16_t>(y2 - y1);
-    const int16_t a = dx < 0 ? static_cast<int16_t>(-dx) : dx;
-    const int16_t e = dy < 0 ? static_cast<int16_t>(-dy) : dy;
+    const uint16_t a = static_cast<uint16_t>(dx < 0 ? -dx : dx);
+    const uint16_t e = static_cast<uint16_t>(dy < 0 ? -dy : dy);
     if (a >= e ? dx < 0 : dy < 0) {
         x1 = x2;
         y1 = y2;
@@ -177,8 +155,13 @@ void dashed_on_screen(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
         dy = static_cast<int16_t>(-dy);
     }
     const uint16_t off = pixel_offset(x1, y1);
-    const uint8_t mask = kPixelMask[x1 & 7];
-    bresenham_on_screen<Write>(off, mask, dx, dy, a, e, DashPen(0));
+    const uint8_t b = static_cast<uint8_t>(x1 & 7);
+    if (a >= e)
+        line_walk::along_x<Write, true>(off, b, a, e, static_cast<int16_t>(dy >= 0 ? kBytesPerRow : -kBytesPerRow));
+    else if (dx >= 0)
+        line_walk::dashed_along_y<Write, true>(off, b, a, e);
+    else
+        line_walk::dashed_along_y<Write, false>(off, b, a, e);
 }
 
 // The walk of a line along its major axis, from its start (the end with the

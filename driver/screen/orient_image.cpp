@@ -1,5 +1,6 @@
 #include "screen/orient_image.h"
 
+#include "display/graphics_mode.h"
 #include "state/driver_state.h"
 
 namespace mcga {
@@ -77,11 +78,16 @@ bool orientation_fits(int16_t a, int16_t b, uint8_t code) {
 
 FarPtr orient_image(FarPtr image, int16_t a, int16_t b, uint8_t code) {
     DriverState& s = drv();
-    s.scratch_use = ScratchUse::OrientedImage;
     FarPtr src = image;
     uint8_t turn = code;
     if (code & 4) {
         // Last row first into the upper half, whole bytes with their tail bits.
+        // The copy lies in the upper half only: a saved region that ends
+        // below it is still there to be written back.
+        const SavedRegion& r = s.region;
+        if (s.scratch_use != ScratchUse::SavedRegion ||
+            static_cast<uint32_t>(r.bytes_per_row) * r.rows > kScratchUpperOffset)
+            s.scratch_use = ScratchUse::OrientedImage;
         const uint16_t row_bytes = static_cast<uint16_t>(a / 8 + 1);
         uint16_t from = static_cast<uint16_t>(b * row_bytes);
         for (uint16_t to = 0, r = 0; r <= static_cast<uint16_t>(b);
@@ -91,6 +97,7 @@ FarPtr orient_image(FarPtr image, int16_t a, int16_t b, uint8_t code) {
         turn = static_cast<uint8_t>((code ^ 2) & 3);
         if (turn == 0) return src;
     }
+    s.scratch_use = ScratchUse::OrientedImage;
     turn_image(src, a, b, turn);
     return s.scratch_buffer;
 }

@@ -103,11 +103,11 @@ extern DriverData g_driver_data;
 inline DriverData& driver_data() { return g_driver_data; }
 #else
 // Natively each PC model owns its driver; the host sets the current one
-// around every call into the driver. The accessor is out of line: GCC 12
-// with -fsanitize=undefined miscompiles the null check of an extern
-// thread_local's address in inline code of other translation units.
-extern thread_local DriverData* g_current_driver;
-DriverData& driver_data();
+// around every call into the driver. Constant-initialised, so reading it
+// needs no call (sanitizer builds reach it through the general TLS model,
+// see CMakeLists.txt).
+extern constinit thread_local DriverData* g_current_driver;
+inline DriverData& driver_data() { return *g_current_driver; }
 #endif
 
 inline DriverState& drv() { return driver_data().state; }

@@ -17,7 +17,8 @@ namespace mcga {
 // of 32768 or more, whose quotients within the table's reach are all 0) the
 // result is 0 and no memory is read. zoom_filled is at most 32767, so the
 // byte offset fits in 16 bits.
-inline uint16_t zoom_lookup(uint16_t u) {
+// Out of line: the common divisor 1 never reaches it (zoom_scale).
+__attribute__((noinline)) inline uint16_t zoom_lookup(uint16_t u) {
     const DriverState& s = drv();
     if (s.zoom_filled == 0) return 0;
     if (u >= s.zoom_filled) u = static_cast<uint16_t>(s.zoom_filled - 1);
@@ -25,7 +26,9 @@ inline uint16_t zoom_lookup(uint16_t u) {
 }
 
 // Clip-relative value through the table (only when the divisor is not 1).
-inline uint16_t zoom_scale(uint16_t u) { return drv().zoom == 1 ? u : zoom_lookup(u); }
+// Inline, as are map_x and map_y: at divisor 1 a mapped point costs a
+// subtraction and an addition.
+MCGA_INNER_LOOP uint16_t zoom_scale(uint16_t u) { return drv().zoom == 1 ? u : zoom_lookup(u); }
 
 // u div zoom, exact for every u: the ZoomTable word where the filled part
 // of the table holds it, one division past that. Images reach past the
@@ -38,13 +41,13 @@ inline uint32_t zoom_quotient(uint32_t u) {
     return u / s.zoom;
 }
 
-inline int16_t map_x(int16_t x) {
+MCGA_INNER_LOOP int16_t map_x(int16_t x) {
     const DriverState& s = drv();
     const uint16_t u = zoom_scale(static_cast<uint16_t>(x - s.clip_xmin));
     return static_cast<int16_t>(u + s.origin_x);
 }
 
-inline int16_t map_y(int16_t y) {
+MCGA_INNER_LOOP int16_t map_y(int16_t y) {
     const DriverState& s = drv();
     const uint16_t v = zoom_scale(static_cast<uint16_t>(y - s.clip_ymin));
     return static_cast<int16_t>(v + s.origin_y);

@@ -4,6 +4,11 @@
 // other failure (an engine that cannot run a call, a file that cannot be
 // written). On a failure no output file is written: every file is written
 // under a temporary name first and renamed only when all of them are ready.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -183,8 +188,34 @@ RunOptions parse_run_options(int argc, char** argv, std::string_view command = "
     return o;
 }
 
+// Writes `bytes` to an existing file that is not a regular one (a FIFO, a
+// device such as /dev/stdout or /dev/full) as it stands: such a file is
+// never replaced by a renamed one. A FIFO that no process reads fails at once
+// instead of waiting for a reader.
+void write_special(const std::string& path, const std::vector<uint8_t>& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("cannot write " + path + ": " +
+                                 (errno == ENXIO ? std::string("no process reads it") : std::strerror(errno)));
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int e = n < 0 ? errno : EIO;
+            ::close(fd);
+            throw std::runtime_error("cannot write " + path + ": " + std::strerror(e));
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+}
+
 // Files to write, each first under a temporary name beside it; commit()
-// renames them all, and anything not committed is removed.
+// renames them all, and anything not committed is removed. An existing file
+// that is not a regular one is written as it stands, in commit() before any
+// rename, so that a failure there leaves no file behind either.
 class OutputFiles {
 public:
     ~OutputFiles() {
@@ -196,6 +227,11 @@ public:
         // a directory fails only in commit(), after earlier files are in place.
         std::error_code ec;
         if (std::filesystem::is_directory(path, ec)) throw std::runtime_error("cannot write " + path + ": it is a directory");
+        const auto status = std::filesystem::status(path, ec);
+        if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+            special_.emplace_back(path, bytes);
+            return;
+        }
         const std::string temp = path + ".part" + std::to_string(files_.size());
         files_.push_back({path, temp});
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -204,6 +240,8 @@ public:
         if (!out) throw std::runtime_error("cannot write " + path);
     }
     void commit() {
+        for (const auto& [path, bytes] : special_) write_special(path, bytes);
+        special_.clear();
         for (const auto& f : files_) {
             std::error_code ec;
             std::filesystem::rename(f.temp, f.path, ec);
@@ -217,6 +255,7 @@ private:
         std::string path, temp;
     };
     std::vector<File> files_;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> special_;
 };
 
 std::string read_stdin() {
@@ -238,6 +277,7 @@ int run(int argc, char** argv) {
     if (!o.fb.empty()) files.add(o.fb, outcome.frame_buffer);
     for (const std::string& line : outcome.lines) std::cout << line << "\n";
     std::cout.flush();
+    if (!std::cout) throw std::runtime_error("cannot write the results to standard output");
     files.commit();
     return kExitOk;
 }
@@ -271,6 +311,7 @@ int replay(int argc, char** argv) {
     }
     for (const std::string& line : outcome.lines) std::cout << line << "\n";
     std::cout.flush();
+    if (!std::cout) throw std::runtime_error("cannot write the results to standard output");
     files.commit();
     return kExitOk;
 }
@@ -285,6 +326,7 @@ int record(int argc, char** argv) {
     files.add(o.log, log);
     for (const std::string& line : outcome.lines) std::cout << line << "\n";
     std::cout.flush();
+    if (!std::cout) throw std::runtime_error("cannot write the results to standard output");
     files.commit();
     return kExitOk;
 }
@@ -292,6 +334,8 @@ int record(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A reader that goes away is a write error to report, not a signal.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         if (argc < 2) throw UsageError{"no command"};
         const std::string_view command = argv[1];

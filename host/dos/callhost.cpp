@@ -354,6 +354,26 @@ bool install(uint16_t request) {
     return true;
 }
 
+// Walks DOS's chain of memory control blocks from the first (found through
+// the list of lists, function 52h) to the one marked last; false, with the
+// failure message, when a block is not marked 'M' or 'Z' or the chain runs
+// past the end of conventional memory.
+bool chain_intact(const char* after, uint16_t step) {
+    Regs r = regs(0x5200);
+    dos(r);
+    uint16_t mcb = peek16(r.es, static_cast<uint16_t>(r.bx - 2));
+    for (uint16_t guard = 0; guard < 2048; ++guard) {
+        const uint8_t type = peek8(mcb, 0);
+        if (type != 'M' && type != 'Z') break;
+        if (type == 'Z') return true;
+        const uint16_t next = static_cast<uint16_t>(mcb + peek16(mcb, 3) + 1);
+        if (next <= mcb || next >= kVideoSegment) break;
+        mcb = next;
+    }
+    fail("DOS's memory chain is broken at ").hex(mcb).add(" after ").add(after).add(" (step ").hex(step).add(")");
+    return false;
+}
+
 uint32_t call_entry(uint8_t entry, const uint16_t* words, uint8_t count) {
     const uint16_t routine = peek16(g_run.table_segment, static_cast<uint16_t>(g_run.table_offset + 2 * entry));
     return far_call(g_run.table_segment, routine, words, count);
@@ -438,7 +458,8 @@ bool run() {
     }
     if (!load_driver()) return false;
 
-    for (;;) {
+    if (!chain_intact("loading", 0)) return false;
+    for (uint16_t step = 1;; ++step) {
         uint8_t tag;
         if (!g_in.get8(tag)) return early_end();
         bool ok = true;
@@ -457,6 +478,7 @@ bool run() {
             return false;
         }
         if (!ok) return early_end();
+        if (!chain_intact(tag == callhost::kStepInstall ? "install" : "a call", step)) return false;
         if (!g_out.ok()) {
             fail("cannot write RESULTS.BIN");
             return false;

@@ -99,6 +99,7 @@ struct EmulatorEngine::State {
     bool counting = false;
     uint64_t instructions = 0;
     uint64_t timeout_micros = kCallTimeoutMicros;
+    uint64_t instruction_limit = 0;
     uint16_t data_segment = 0;
     uint32_t data_bytes = 0;
     std::vector<std::pair<uint16_t, uint16_t>> blocks;  // taken by the driver through 48h
@@ -334,6 +335,8 @@ void EmulatorEngine::set_call_timeout(std::chrono::milliseconds limit) {
     s_->timeout_micros = static_cast<uint64_t>(limit.count()) * 1000;
 }
 
+void EmulatorEngine::set_instruction_limit(uint64_t instructions) { s_->instruction_limit = instructions; }
+
 void EmulatorEngine::expect_writes(std::vector<HostRange> ranges) { s_->out_ranges = std::move(ranges); }
 
 uint16_t EmulatorEngine::install(FarPtr request) {
@@ -390,7 +393,8 @@ CallResult EmulatorEngine::far_call(FarPtr target, const std::vector<uint16_t>& 
     const bool interrupts_before = m.interrupts_enabled();
     s.set(UC_X86_REG_EFLAGS, 0x0002 | (interrupts_before ? kFlagInterrupt : 0));
 
-    const uc_err err = uc_emu_start(s.uc, target.off, pcmodel::linear(kReturnAddress), s.timeout_micros, 0);
+    const uc_err err = uc_emu_start(s.uc, target.off, pcmodel::linear(kReturnAddress),
+                                    s.instruction_limit ? 0 : s.timeout_micros, s.instruction_limit);
     s.out_ranges.clear();
     const bool interrupts_after = (s.reg32(UC_X86_REG_EFLAGS) & kFlagInterrupt) != 0;
     m.set_interrupts(interrupts_after);

@@ -86,6 +86,11 @@ public:
     uint64_t last_instructions() const;
     // How long one call may run before it counts as a runaway (default 60 s).
     void set_call_timeout(std::chrono::milliseconds limit);
+    // Instead of a time, the instructions one call may run before it counts
+    // as a runaway (0: no limit, the time limit holds). Deterministic, and
+    // without the timer thread the emulator starts for every call with a
+    // time limit, which costs more than most calls.
+    void set_instruction_limit(uint64_t instructions);
 
     // Blocks the driver took from DOS and still holds: (segment, paragraphs).
     std::vector<std::pair<uint16_t, uint16_t>> driver_blocks() const;

@@ -93,6 +93,10 @@ public:
     // not been in such a mode yet, what the processor reads at A000h (where
     // a host that draws before it enters graphics mode finds its pixels).
     std::vector<uint8_t> frame_buffer() const;
+    // One byte of that screen, offset 0..38399.
+    uint8_t screen_byte(uint16_t off) const {
+        return !window_decoded() && picture_kept_ ? hidden_[off] : mem_[kWindowBegin + off];
+    }
     // Whether processor accesses at A000h reach the frame buffer now.
     bool window_decoded() const { return decodes_window(video_mode_); }
     static bool decodes_window(uint8_t mode) { return mode >= 0x0D && mode <= 0x13; }

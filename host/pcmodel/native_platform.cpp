@@ -5,14 +5,13 @@
 #include "pcmodel/machine.h"
 
 namespace mcga {
-thread_local DriverData* g_current_driver = nullptr;
-DriverData& driver_data() { return *g_current_driver; }
+constinit thread_local DriverData* g_current_driver = nullptr;
 }
 
 namespace mcga::platform {
 
 namespace native {
-thread_local uint8_t* frame_buffer = nullptr;
+constinit thread_local uint8_t* frame_buffer = nullptr;
 }
 
 namespace {
@@ -38,6 +37,13 @@ void far_read(void* dst, FarPtr src, uint16_t count) {
 void far_write(FarPtr dst, const void* src, uint16_t count) {
     const uint8_t* s = static_cast<const uint8_t*>(src);
     for (uint16_t i = 0; i < count; ++i) poke8(far_add(dst, i), s[i]);
+}
+
+// A plain loop that the compiler vectorises; one version for CPUs with
+// 32-byte vectors, one for the rest, chosen when the program loads.
+__attribute__((target_clones("avx2", "default"))) void fb_invert(uint16_t off, uint16_t count) {
+    uint8_t* p = native::frame_buffer + off;
+    for (size_t i = 0; i < count; ++i) p[i] = static_cast<uint8_t>(~p[i]);
 }
 
 void fb_to_far(FarPtr dst, uint16_t fb_off, uint16_t count) {

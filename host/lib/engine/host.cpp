@@ -152,7 +152,7 @@ std::vector<uint8_t> Session::frame_buffer() const {
 }
 
 bool Session::pixel(int x, int y) const {
-    const uint8_t b = const_cast<Session*>(this)->machine().read8(0xA0000 + 80 * y + x / 8);
+    const uint8_t b = const_cast<Session*>(this)->machine().screen_byte(static_cast<uint16_t>(80 * y + x / 8));
     return (b >> (7 - x % 8)) & 1;
 }
 

@@ -42,6 +42,15 @@ struct LineFault {
 
 [[noreturn]] void fault(std::string message) { throw LineFault{std::move(message)}; }
 
+// Text of the script quoted in a message: the string escapes for bytes that
+// are not printable, and a long token cut short, so that a message stays
+// one readable line whatever the script holds.
+std::string shown(std::string_view text) {
+    constexpr size_t kLongest = 40;
+    if (text.size() <= kLongest) return escape_text(text);
+    return escape_text(text.substr(0, kLongest)) + "... (" + std::to_string(text.size()) + " characters)";
+}
+
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 
 int hex_digit(char c) {
@@ -88,14 +97,14 @@ std::vector<Token> tokenize(std::string_view line) {
                         i += 2;
                         break;
                     }
-                    default: fault(std::string("unknown escape \\") + e + " in string");
+                    default: fault("unknown escape \\" + shown(std::string_view(&e, 1)) + " in string");
                 }
             }
             if (!closed) fault("string not closed");
             if (i < line.size() && !is_blank(line[i]) && line[i] != '#') fault("string followed by other text");
         } else {
             while (i < line.size() && !is_blank(line[i]) && line[i] != '#' && line[i] != '"') t.text.push_back(line[i++]);
-            if (i < line.size() && line[i] == '"') fault("'\"' inside " + t.text);
+            if (i < line.size() && line[i] == '"') fault("'\"' inside " + shown(t.text));
         }
         tokens.push_back(std::move(t));
     }
@@ -144,13 +153,16 @@ uint16_t number_or_fault(std::string_view s, const std::string& what) {
         const std::string_view digits = !s.empty() && (s[0] == '-' || s[0] == '+') ? s.substr(1) : s;
         well_formed = !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
     }
-    if (well_formed) fault(what + " " + std::string(s) + " does not fit in 16 bits");
-    fault(what + " needs a number, not " + std::string(s));
+    if (s.empty()) fault(what + " is missing");
+    if (well_formed) fault(what + " " + shown(s) + " does not fit in 16 bits");
+    fault(what + " needs a number, not " + shown(s));
 }
 
 std::vector<uint8_t> read_file_bytes(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) fault("cannot open " + shown(path.string()) + ": it is a directory");
     std::ifstream in(path, std::ios::binary);
-    if (!in) fault("cannot open " + path.string());
+    if (!in) fault("cannot open " + shown(path.string()));
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -203,10 +215,10 @@ std::vector<uint8_t> data_literal(const Token& t, mcga::ParamKind kind, const st
         try {
             return parse_pbm(bytes).rows;
         } catch (const std::runtime_error& e) {
-            fault(name + ": " + e.what());
+            fault(shown(name) + ": " + e.what());
         }
     }
-    fault(param + " needs a data literal (\"...\", hex:, words: or pbm:), not " + t.text);
+    fault(param + " needs a data literal (\"...\", hex:, words: or pbm:), not " + shown(t.text));
 }
 
 const char* kind_word(mcga::ParamKind k) {
@@ -338,7 +350,7 @@ CallScript parse_script(std::string_view text, const std::string& file, const st
                 if (step.path.empty()) fault("snapshot needs a file name");
             } else {
                 const mcga::EntrySpec* e = find_entry(name);
-                if (!e) fault("unknown entry " + name);
+                if (!e) fault("unknown entry " + shown(name));
                 if (!available(e->number)) fault("entry " + name + " is not available yet");
                 step.entry = e->number;
                 size_t wanted = 0;
@@ -378,6 +390,8 @@ CallScript parse_script(std::string_view text, const std::string& file, const st
 }
 
 CallScript parse_script_file(const std::string& path, const ParseOptions& options) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw ScriptError(path, 0, "cannot open the script file: it is a directory");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ScriptError(path, 0, "cannot open the script file");
     std::ostringstream text;

@@ -1,0 +1,347 @@
+// mcga640_speed_report: the speed figures of the raster paths as one table,
+// each with its goal and its ratio to an anchor, and sweeps that show how
+// the cost grows. tools/bench.sh builds it in Release and runs it.
+//
+// The image's figures are instructions the emulator executes per entry call
+// (a `rep` iteration counts as one), the same on every run. Their anchors
+// are the least a 386 can do for the job: 9,600 dword stores for a full
+// screen, three instructions per dword (NOT, add, loop) for inverting it,
+// 6.8 instructions per pixel for a hand-written 16-bit Bresenham.
+//
+// The native figures are wall times, the minimum over several batches;
+// their anchors are measured in the same run: memset of the 38,400 bytes,
+// and a plain per-pixel Bresenham that ORs a mask into a 38,400-byte array
+// over the same segments. pixman's 1-bit fill of the same screen is shown
+// as a peer when the report was built with pixman.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "emu/emulator_engine.h"
+#include "image/dispatch.h"
+#include "lib/engine/host.h"
+#include "lines/line_entries.h"
+#include "pcmodel/machine.h"
+#include "raster/rect.h"
+#include "raster/write_mode.h"
+#include "state/state_entries.h"
+
+#if defined(MCGA_HAVE_PIXMAN)
+#include <pixman.h>
+#endif
+
+namespace {
+
+struct Seg {
+    int x1, y1, x2, y2;
+    int pixels() const { return 1 + std::max(std::abs(x2 - x1), std::abs(y2 - y1)); }
+};
+
+// Lines with both ends on the screen, uniformly placed.
+std::vector<Seg> seeded_lines(int count, int max_len, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> px(0, 639), py(0, 479), d(-max_len, max_len);
+    std::vector<Seg> out;
+    for (int i = 0; i < count; ++i) {
+        const int x = px(rng), y = py(rng);
+        if (max_len >= 640)
+            out.push_back({x, y, px(rng), py(rng)});
+        else
+            out.push_back({x, y, std::clamp(x + d(rng), 0, 639), std::clamp(y + d(rng), 0, 479)});
+    }
+    return out;
+}
+
+int64_t pixels_of(const std::vector<Seg>& segs) {
+    int64_t n = 0;
+    for (const Seg& s : segs) n += s.pixels();
+    return n;
+}
+
+// ---------------------------------------------------------------- the image
+
+class Image {
+public:
+    Image() {
+        auto engine = std::make_unique<host::EmulatorEngine>();
+        emu_ = engine.get();
+        session_ = std::make_unique<host::Session>(std::move(engine));
+        session_->install();
+        session_->call("set_clip_window", {0, 0, 639, 479});
+        // The ScratchBuffer, for the entries that lay tables in it.
+        std::vector<uint16_t> acquire;
+        host::push_far(acquire, session_->reserve(2));
+        acquire.push_back(1);
+        host::push_far(acquire, session_->reserve(1));
+        session_->call("acquire_memory", acquire);
+        emu_->count_instructions(true);
+    }
+    host::Session& session() { return *session_; }
+    // Instructions of one call on a cleared screen, and the pixels it set.
+    std::pair<uint64_t, int> drawn(const char* entry, std::vector<uint16_t> words) {
+        session_->call("clear_rect", {0, 0, 639, 479});
+        const uint64_t n = count(entry, words);
+        int lit = 0;
+        for (uint8_t b : session_->frame_buffer()) lit += __builtin_popcount(b);
+        return {n, lit};
+    }
+    uint64_t count(const char* entry, std::vector<uint16_t> words) {
+        session_->call(entry, words);
+        return emu_->last_instructions();
+    }
+    uint64_t lines(const char* entry, const std::vector<Seg>& segs) {
+        uint64_t n = 0;
+        for (const Seg& s : segs)
+            n += count(entry, {static_cast<uint16_t>(s.x1), static_cast<uint16_t>(s.y1), static_cast<uint16_t>(s.x2),
+                               static_cast<uint16_t>(s.y2)});
+        return n;
+    }
+
+private:
+    host::EmulatorEngine* emu_;
+    std::unique_ptr<host::Session> session_;
+};
+
+// ---------------------------------------------------------------- native
+
+struct Native {
+    host::Session session{host::make_native_engine()};
+    pcmodel::CurrentMachine current;
+    Native() : current(init(session)) {
+        mcga::set_clip_window(0, 0, 639, 479);
+        mcga::set_viewport_origin(0, 0);
+        mcga::set_write_mode(mcga::WriteMode::Or);
+    }
+    static pcmodel::Machine& init(host::Session& s) {
+        s.install();
+        return s.machine();
+    }
+    uint8_t* fb() { return session.machine().memory() + 0xA0000; }
+};
+
+// Nanoseconds per call of f: the fastest of several batches of about 5 ms.
+double nanos(const std::function<void()>& f) {
+    using clock = std::chrono::steady_clock;
+    int batch = 1;
+    for (;;) {
+        const auto t0 = clock::now();
+        for (int i = 0; i < batch; ++i) f();
+        if (clock::now() - t0 > std::chrono::milliseconds(5) || batch > (1 << 24)) break;
+        batch *= 2;
+    }
+    double best = 1e300;
+    for (int r = 0; r < 9; ++r) {
+        const auto t0 = clock::now();
+        for (int i = 0; i < batch; ++i) f();
+        const double ns = std::chrono::duration<double, std::nano>(clock::now() - t0).count() / batch;
+        best = std::min(best, ns);
+    }
+    return best;
+}
+
+// The plain loop: one pixel at a time, its mask ORed into the array.
+__attribute__((noinline)) void plain_bresenham(uint8_t* fb, int x1, int y1, int x2, int y2) {
+    const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+    const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        fb[y1 * 80 + (x1 >> 3)] |= static_cast<uint8_t>(0x80 >> (x1 & 7));
+        if (x1 == x2 && y1 == y2) return;
+        const int e2 = 2 * err;
+        if (e2 >= dy) { err += dy; x1 += sx; }
+        if (e2 <= dx) { err += dx; y1 += sy; }
+    }
+}
+
+// ---------------------------------------------------------------- the table
+
+struct Row {
+    std::string figure;
+    double value;
+    std::string unit;
+    double goal;      // at most; 0 when there is none
+    double anchor;    // what the ratio divides by
+    std::string anchor_text;
+};
+
+void print_table(const char* title, const std::vector<Row>& rows) {
+    std::printf("\n%s\n\n", title);
+    std::printf("| figure | value | goal | anchor | ratio to the anchor | met |\n|---|---|---|---|---|---|\n");
+    for (const Row& r : rows) {
+        char goal[32] = "-", met[8] = "-";
+        if (r.goal > 0) {
+            std::snprintf(goal, sizeof goal, "<= %.4g", r.goal);
+            std::snprintf(met, sizeof met, "%s", r.value <= r.goal ? "yes" : "no");
+        }
+        std::printf("| %s | %.4g %s | %s | %s | %.3f | %s |\n", r.figure.c_str(), r.value, r.unit.c_str(), goal,
+                    r.anchor_text.c_str(), r.value / r.anchor, met);
+    }
+}
+
+// Native ratios put the goal on the ratio itself.
+Row ratio_row(const std::string& figure, double ns, double anchor_ns, const std::string& anchor_text, double ratio_goal) {
+    return Row{figure, ns, "ns", ratio_goal * anchor_ns, anchor_ns, anchor_text};
+}
+
+}  // namespace
+
+int main() {
+    const std::vector<Seg> lines200 = seeded_lines(200, 640, 42);
+    const int64_t px200 = pixels_of(lines200);
+
+    // ------------------------------------------------------------ image
+    {
+        Image img;
+        std::vector<Row> rows;
+        const double stores = 9600, invert = 3 * 9600, bresenham = 6.8;
+        rows.push_back({"clear_rect full screen", double(img.count("clear_rect", {0, 0, 639, 479})), "instr", 10080,
+                        stores, "9,600 dword stores"});
+        rows.push_back({"fill_rect full screen, OR mode", double(img.count("fill_rect", {0, 0, 639, 479})), "instr",
+                        10080, stores, "9,600 dword stores"});
+        rows.push_back({"invert_rect full screen", double(img.count("invert_rect", {0, 0, 639, 479})), "instr", 30000,
+                        invert, "3 instr per dword"});
+        img.count("set_xor_mode", {});
+        rows.push_back({"fill_rect full screen, XOR mode", double(img.count("fill_rect", {0, 0, 639, 479})), "instr",
+                        30000, invert, "3 instr per dword"});
+        img.count("set_or_mode", {});
+        rows.push_back({"line (0,0)-(639,479)", double(img.count("line", {0, 0, 639, 479})) / 640, "instr/px", 5.0,
+                        bresenham, "6.8 instr/px"});
+        rows.push_back({"dashed_line (0,0)-(639,479)", double(img.count("dashed_line", {0, 0, 639, 479})) / 640,
+                        "instr/px", 6.0, bresenham, "6.8 instr/px"});
+        rows.push_back({"200 seeded lines", double(img.lines("line", lines200)) / px200, "instr/px", 5.0, bresenham,
+                        "6.8 instr/px"});
+        rows.push_back({"200 seeded dashed lines", double(img.lines("dashed_line", lines200)) / px200, "instr/px", 6.0,
+                        bresenham, "6.8 instr/px"});
+        print_table("Real-mode image (emulator instruction counts, whole entry calls)", rows);
+
+        // Entries that draw through the spans, lines and points above.
+        std::printf("\nImage: entries that draw through the spans and lines (per pixel set, on a cleared screen)\n\n");
+        std::printf("| call | instr | pixels set | instr/px | per unit |\n|---|---|---|---|---|\n");
+        struct Drawn {
+            const char* label;
+            const char* entry;
+            std::vector<uint16_t> words;
+            int units;
+            const char* unit;
+        };
+        std::vector<uint16_t> text_words, stroke_words;
+        host::push_far(text_words, img.session().place_lstring(std::string(78, 'W')));
+        text_words.push_back(4);
+        text_words.push_back(240);
+        host::push_far(stroke_words, img.session().place_lstring(std::string(20, 'W')));
+        stroke_words.push_back(4);
+        stroke_words.push_back(240);
+        stroke_words.push_back(3);
+        const std::vector<Drawn> inherited = {
+            {"text, 78 glyphs", "text", text_words, 78, "glyph"},
+            {"stroke_text size 3, 20 glyphs", "stroke_text", stroke_words, 20, "glyph"},
+            {"circle r 200", "circle", {320, 240, 200, 200, 0}, 0, ""},
+            {"filled circle r 200", "circle", {320, 240, 200, 200, 1}, 401, "row"},
+            {"wide_line (20,100)-(620,380) width 21", "wide_line", {20, 100, 620, 380, 21, 0}, 0, ""},
+            {"thick_arc half ring r 150 w 21", "thick_arc", {320, 240, 320, 90, 320, 390, 150, 21}, 0, ""},
+        };
+        for (const Drawn& d : inherited) {
+            const mcga::EntrySpec* e = host::find_entry(d.entry);
+            if (!e || !mcga::entry_available(e->number)) continue;
+            const auto [n, lit] = img.drawn(d.entry, d.words);
+            char unit[48] = "-";
+            if (d.units) std::snprintf(unit, sizeof unit, "%.1f per %s", double(n) / d.units, d.unit);
+            std::printf("| %s | %llu | %d | %.2f | %s |\n", d.label, static_cast<unsigned long long>(n), lit,
+                        lit ? double(n) / lit : 0.0, unit);
+        }
+
+        std::printf("\nImage sweep: line (0,0)-(L,3L/4) and fill_rect/invert_rect (0,0)-(W-1,H-1), H = 3W/4\n\n");
+        std::printf("| L | pixels | instr | instr/px |\n|---|---|---|---|\n");
+        for (int len : {8, 16, 32, 64, 128, 256, 512, 639}) {
+            const uint64_t n = img.count("line", {0, 0, static_cast<uint16_t>(len), static_cast<uint16_t>(len * 3 / 4)});
+            std::printf("| %d | %d | %llu | %.2f |\n", len, len + 1, static_cast<unsigned long long>(n),
+                        double(n) / (len + 1));
+        }
+        std::printf("\n| W x H | bytes | fill instr | fill instr/byte | invert instr | invert instr/byte |\n"
+                    "|---|---|---|---|---|---|\n");
+        for (int w : {64, 128, 256, 512, 640}) {
+            const int h = w * 3 / 4, bytes = w / 8 * h;
+            const uint16_t r = static_cast<uint16_t>(w - 1), b = static_cast<uint16_t>(h - 1);
+            const uint64_t f = img.count("fill_rect", {0, 0, r, b}), v = img.count("invert_rect", {0, 0, r, b});
+            std::printf("| %d x %d | %d | %llu | %.3f | %llu | %.3f |\n", w, h, bytes, static_cast<unsigned long long>(f),
+                        double(f) / bytes, static_cast<unsigned long long>(v), double(v) / bytes);
+        }
+    }
+
+    // ------------------------------------------------------------ native
+    {
+        Native n;
+        std::vector<Row> rows;
+        uint8_t* fb = n.fb();
+        const double memset_ns = nanos([&] {
+            std::memset(fb, 0, 38400);
+            asm volatile("" : : "r"(fb) : "memory");
+        });
+        const char* memset_text = "memset of 38,400 bytes";
+        rows.push_back(ratio_row("clear_rect full screen", nanos([] { mcga::clear_rect(0, 0, 639, 479); }), memset_ns,
+                                 memset_text, 1.5));
+        rows.push_back(ratio_row("fill_rect full screen, OR mode", nanos([] { mcga::fill_rect(0, 0, 639, 479); }),
+                                 memset_ns, memset_text, 1.5));
+        rows.push_back(ratio_row("invert_rect full screen", nanos([] { mcga::invert_rect(0, 0, 639, 479); }), memset_ns,
+                                 memset_text, 1.5));
+        mcga::set_write_mode(mcga::WriteMode::Xor);
+        rows.push_back(ratio_row("fill_rect full screen, XOR mode", nanos([] { mcga::fill_rect(0, 0, 639, 479); }),
+                                 memset_ns, memset_text, 1.5));
+        mcga::set_write_mode(mcga::WriteMode::Or);
+
+        std::vector<uint8_t> plain_fb(38400);
+        auto plain = [&](const std::vector<Seg>& segs) {
+            return nanos([&] {
+                for (const Seg& s : segs) plain_bresenham(plain_fb.data(), s.x1, s.y1, s.x2, s.y2);
+                asm volatile("" : : "r"(plain_fb.data()) : "memory");
+            });
+        };
+        auto ours = [&](const std::vector<Seg>& segs, bool dashed) {
+            return nanos([&] {
+                for (const Seg& s : segs)
+                    (dashed ? mcga::dashed_line : mcga::line)(static_cast<int16_t>(s.x1), static_cast<int16_t>(s.y1),
+                                                              static_cast<int16_t>(s.x2), static_cast<int16_t>(s.y2));
+            });
+        };
+        const std::vector<Seg> short_lines = seeded_lines(1000, 8, 42);
+        const double plain_long = plain(lines200), plain_short = plain(short_lines);
+        rows.push_back(ratio_row("200 seeded lines", ours(lines200, false), plain_long, "plain Bresenham, same lines", 0.5));
+        rows.push_back(ratio_row("200 seeded dashed lines", ours(lines200, true), plain_long, "plain Bresenham, same lines", 0.5));
+        rows.push_back(ratio_row("1,000 short lines (up to 8 px)", ours(short_lines, false), plain_short,
+                                 "plain Bresenham, same lines", 0.5));
+#if defined(MCGA_HAVE_PIXMAN)
+        {
+            std::vector<uint32_t> bits(20 * 480);
+            const double pix = nanos([&] {
+                pixman_fill(bits.data(), 20, 1, 0, 0, 640, 480, 1);
+                asm volatile("" : : "r"(bits.data()) : "memory");
+            });
+            rows.push_back(Row{"fill_rect full screen, OR mode (peer)", nanos([] { mcga::fill_rect(0, 0, 639, 479); }), "ns",
+                               0, pix, "pixman 1-bit fill"});
+        }
+#endif
+        print_table("Native build (wall time per call or per set of lines, fastest of 9 batches)", rows);
+
+        std::printf("\nNative sweep: line (0,0)-(L,3L/4) and fill_rect (0,0)-(W-1,H-1), H = 3W/4\n\n");
+        std::printf("| L | ns | ns/px |\n|---|---|---|\n");
+        for (int len : {8, 16, 32, 64, 128, 256, 512, 639}) {
+            const double ns = nanos([len] { mcga::line(0, 0, static_cast<int16_t>(len), static_cast<int16_t>(len * 3 / 4)); });
+            std::printf("| %d | %.1f | %.3f |\n", len, ns, ns / (len + 1));
+        }
+        std::printf("\n| W x H | bytes | fill ns | fill ns/byte |\n|---|---|---|---|\n");
+        for (int w : {64, 128, 256, 512, 640}) {
+            const int h = w * 3 / 4, bytes = w / 8 * h;
+            const double ns = nanos([w, h] { mcga::fill_rect(0, 0, static_cast<int16_t>(w - 1), static_cast<int16_t>(h - 1)); });
+            std::printf("| %d x %d | %d | %.1f | %.4f |\n", w, h, bytes, ns, ns / bytes);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,193 @@
+// Bad input to `mcga640 run`, as a table: each case ends with exactly one
+// line on stderr (`SCRIPT:LINE: message`, or `mcga640: message` for the
+// command's own failures), exit status 2 for a fault of the script (then
+// nothing on stdout) or 1 for one of writing, and no output file left
+// behind. Outputs that are not regular files (a FIFO, /dev/full, a standard
+// output that cannot be written) are written as they stand, never replaced.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <set>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+class CliBadInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("mcga640-bad-input-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void write(const std::string& name, const std::string& bytes) { std::ofstream(dir_ / name, std::ios::binary) << bytes; }
+    static std::string slurp(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::set<std::string> files() {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
+        names.erase("stdout");
+        names.erase("stderr");
+        return names;
+    }
+    // Runs the command in the test's folder; `out` is where stdout goes.
+    Result run(const std::string& args, const std::string& out = "stdout") {
+        const std::string cmd = "cd '" + dir_.string() + "' && '" MCGA640_CLI "' " + args + " >" + out + " 2>stderr";
+        const int rc = std::system(cmd.c_str());
+        Result r;
+        r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        if (out == "stdout") r.out = slurp(dir_ / "stdout");
+        r.err = slurp(dir_ / "stderr");
+        return r;
+    }
+    // One line on stderr, starting with `first`; for a fault of the script
+    // nothing on stdout (an output that fails is found after the results
+    // are printed).
+    void expect_one_line(const Result& r, int status, const std::string& first, const std::string& what) {
+        EXPECT_EQ(r.status, status) << what << "\n" << r.err;
+        if (status == 2) {
+            EXPECT_EQ(r.out, "") << what;
+        }
+        EXPECT_EQ(r.err.rfind(first, 0), 0u) << what << "\n" << r.err.substr(0, 300);
+        ASSERT_FALSE(r.err.empty()) << what;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << what << ": not one line";
+        EXPECT_LT(r.err.size(), 300u) << what << ": a line too long to read";
+    }
+
+    fs::path dir_;
+};
+
+std::string times(const std::string& s, size_t n) {
+    std::string out;
+    out.reserve(s.size() * n);
+    for (size_t i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+TEST_F(CliBadInput, ScriptsAndDataFilesThatFail) {
+    const std::string mb(1 << 20, 'A');
+    write("bad.pbm", "P4 8");
+    write("pixels.pbm", "P1 2 2 0 1 2 0");
+    write("huge.pbm", "P4 4000 200\n" + std::string(100000, '\0'));
+    fs::create_directory(dir_ / "folder");
+    struct Case {
+        const char* name;
+        std::string script;
+        std::string message;  // the start of the one line
+    } cases[] = {
+        {"binary", std::string("\x7F" "ELF\x02\x01\x01\x00 \xFF\n", 12), "s.calls:1: unknown entry \\x7FELF\\x02\\x01\\x01\\x00"},
+        {"nul in a line", std::string("get_colour\0 1\n", 14), "s.calls:1: unknown entry get_colour\\x00"},
+        {"cut in a string", "get_colour\ntext \"Hel", "s.calls:2: string not closed"},
+        {"cut in a call", "get_colour\nline 1 2", "s.calls:2: line takes 4 arguments, got 2"},
+        {"cut in a literal", "text_cstr 5 hex:4 1 1", "s.calls:1: hex: literal for string (string) has an odd number"},
+        {"empty word", "pixel_list 1 words:1,", "s.calls:1: word is missing"},
+        {"unknown entry", "draw_everything 1 2", "s.calls:1: unknown entry draw_everything"},
+        {"long name", std::string(5000, 'a') + " 1", "s.calls:1: unknown entry " + std::string(40, 'a') + "... (5000 characters)"},
+        {"too few arguments", "move_to 1", "s.calls:1: move_to takes 2 arguments, got 1"},
+        {"too many arguments", "set_or_mode 1", "s.calls:1: set_or_mode takes 0 arguments, got 1"},
+        {"below -32768", "move_to 1 -32769", "s.calls:1: y -32769 does not fit in 16 bits"},
+        {"above 0xFFFF", "move_to 0x10000 1", "s.calls:1: x 0x10000 does not fit in 16 bits"},
+        {"not a number", "move_to 1e3 1", "s.calls:1: x needs a number, not 1e3"},
+        {"a megabyte number", "move_to 1 " + std::string(1 << 20, '7'), "s.calls:1: y 7777777777"},
+        {"a string for a number", "move_to \"1\" 2", "s.calls:1: x needs a number, not a string"},
+        {"unknown escape", "text \"\\q\" 1 2", "s.calls:1: unknown escape \\q in string"},
+        {"control escape", "text \"\\\x01\" 1 2", "s.calls:1: unknown escape \\\\x01 in string"},
+        {"short hex escape", "text \"\\x4\" 1 2", "s.calls:1: \\x needs two hexadecimal digits"},
+        {"text after a string", "text \"ab\"cd 1 2", "s.calls:1: string followed by other text"},
+        {"a megabyte string", "text \"" + mb + "\" 1 2", "s.calls:1: string for string (string) is longer than 255"},
+        {"a megabyte literal", "text_cstr 5 hex:" + times("41", 1 << 19) + " 1 1", "s.calls:1: data literals and request blocks"},
+        {"data past 64 KiB", times("text_cstr 5 hex:" + times("41", 4000) + " 1 1\n", 17), "s.calls:17: data literals"},
+        {"missing pbm", "draw_image pbm:nope.pbm 1 1 0 0 1 1 0", "s.calls:1: cannot open"},
+        {"pbm cut short", "draw_image pbm:bad.pbm 1 1 0 0 1 1 0", "s.calls:1: bad.pbm: PBM header has no height"},
+        {"pbm pixel", "draw_image pbm:pixels.pbm 1 1 0 0 1 1 0", "s.calls:1: pixels.pbm: PBM pixel is neither 0 nor 1"},
+        {"pbm too large", "draw_image pbm:huge.pbm 1 1 0 0 1 1 0", "s.calls:1: huge.pbm: PBM image larger than 64 KiB"},
+        {"pbm a folder", "draw_image pbm:folder 1 1 0 0 1 1 0", "s.calls:1: cannot open"},
+        {"not a pbm", "draw_image pbm:s.calls 1 1 0 0 1 1 0", "s.calls:1: s.calls: not a P1 or P4 PBM image"},
+    };
+    for (const Case& c : cases) {
+        write("s.calls", c.script);
+        const std::set<std::string> before = files();
+        expect_one_line(run("run s.calls --png out.png --fb out.fb"), 2, c.message, c.name);
+        EXPECT_EQ(files(), before) << c.name;
+    }
+    // The script itself: missing, or a folder.
+    expect_one_line(run("run missing.calls --png out.png"), 2, "missing.calls: cannot open the script file", "missing");
+    expect_one_line(run("run folder --png out.png"), 2, "folder: cannot open the script file: it is a directory", "folder");
+    EXPECT_EQ(files().count("out.png"), 0u);
+}
+
+// What is not bad input: an empty script, a script of a hundred thousand
+// calls and a line of a megabyte that is a comment or blanks.
+TEST_F(CliBadInput, LongAndEmptyScriptsRun) {
+    struct Case {
+        const char* name;
+        std::string script;
+        size_t lines;
+    } cases[] = {
+        {"empty", "", 0},
+        {"only comments and blank lines", "# a script\n\n   \t\n# that calls nothing\n", 0},
+        {"a hundred thousand calls", times("move_to 1 1\nget_zoom\n", 50000), 50000},
+        {"a megabyte comment", "# " + std::string(1 << 20, 'x') + "\nget_colour\n", 1},
+        {"a megabyte of blanks", std::string(1 << 20, ' ') + "get_colour" + std::string(1 << 20, '\t') + "\r\n", 1},
+    };
+    for (const Case& c : cases) {
+        write("s.calls", c.script);
+        const Result r = run("run s.calls --fb out.fb");
+        EXPECT_EQ(r.status, 0) << c.name << "\n" << r.err;
+        EXPECT_EQ(r.err, "") << c.name;
+        EXPECT_EQ(static_cast<size_t>(std::count(r.out.begin(), r.out.end(), '\n')), c.lines) << c.name;
+        EXPECT_EQ(slurp(dir_ / "out.fb"), std::string(38400, '\0')) << c.name;
+        fs::remove(dir_ / "out.fb");
+    }
+}
+
+TEST_F(CliBadInput, OutputsThatAreNotRegularFiles) {
+    write("ok.calls", "set_clip_window 0 0 639 479\nfill_rect 0 0 7 0\nget_colour\n");
+
+    // A full device: the write fails, the device stays, no snapshot is left.
+    write("snap.calls", "snapshot snap.png\nget_colour\n");
+    expect_one_line(run("run snap.calls --fb /dev/full"), 1, "mcga640: cannot write /dev/full: No space left on device", "full");
+    struct stat st {};
+    ASSERT_EQ(::stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "/dev/full was replaced";
+    EXPECT_EQ(files(), (std::set<std::string>{"ok.calls", "snap.calls"}));
+
+    // Standard output that cannot be written.
+    const Result full_stdout = run("run ok.calls --fb out.fb", "/dev/full");
+    EXPECT_EQ(full_stdout.status, 1);
+    EXPECT_EQ(full_stdout.err, "mcga640: cannot write the results to standard output\n");
+    EXPECT_EQ(files(), (std::set<std::string>{"ok.calls", "snap.calls"}));
+
+    // A FIFO that no one reads fails at once; one that is read gets the bytes.
+    const fs::path fifo = dir_ / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    expect_one_line(run("run ok.calls --fb fifo"), 1, "mcga640: cannot write fifo: no process reads it", "fifo, no reader");
+    auto reader = std::async(std::launch::async, [&] { return slurp(fifo); });
+    const Result read = run("run ok.calls --fb fifo");
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, "get_colour al=15\n");
+    const std::string got = reader.get();
+    ASSERT_EQ(got.size(), 38400u);
+    EXPECT_EQ(static_cast<uint8_t>(got[0]), 0xFF);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+}  // namespace
