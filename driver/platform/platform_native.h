@@ -27,6 +27,10 @@ MCGA_INNER_LOOP void fb_and(uint16_t off, uint8_t mask) { native::frame_buffer[o
 // Block operations on `count` whole bytes from `off` on. Storing 0xFF is
 // also how whole bytes are ORed with ones.
 inline void fb_fill(uint16_t off, uint8_t v, uint16_t count) { memset(native::frame_buffer + off, v, count); }
+// `rows` rows of `count` bytes each, the next row 80 bytes on.
+inline void fb_fill_rows(uint16_t off, uint8_t v, uint16_t count, uint16_t rows) {
+    for (uint8_t* p = native::frame_buffer + off; rows != 0; --rows, p += 80) memset(p, v, count);
+}
 // XOR with ones: every pixel of the bytes toggled (in native_platform.cpp,
 // built for the widest vectors the CPU has).
 void fb_invert(uint16_t off, uint16_t count);

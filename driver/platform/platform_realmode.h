@@ -109,6 +109,40 @@ inline void fb_fill(uint16_t off, uint8_t v, uint16_t count) {
         : "a"(eax)
         : "dx", "memory", "cc");
 }
+// `rows` rows of `count` bytes each (count 1..80), the next row 80 bytes on:
+// the alignment of a row's bytes is the same in every row, so head, dwords
+// and tail are worked out once and a row costs nine instructions besides
+// its stores. ESI holds the rows left in its high half and the step to the
+// next row in its low half.
+inline void fb_fill_rows(uint16_t off, uint8_t v, uint16_t count, uint16_t rows) {
+    if (rows == 0 || count == 0) return;
+    const uint16_t head0 = static_cast<uint16_t>((0u - off) & 3);
+    const uint16_t head = head0 < count ? head0 : count;
+    const uint16_t body = static_cast<uint16_t>((count - head) >> 2);
+    const uint16_t tail = static_cast<uint16_t>((count - head) & 3);
+    uint16_t di = off, cx = 0;
+    const uint16_t dx = static_cast<uint16_t>((tail << 8) | head);
+    uint32_t esi = (static_cast<uint32_t>(rows - 1) << 16) | static_cast<uint16_t>(80 - count);
+    const uint32_t eax = 0x01010101u * v;
+    asm volatile(
+        "pushw %%es\n\t"
+        "pushw %%fs\n\t"
+        "popw %%es\n"
+        "1:\n\t"
+        "movb %%dl, %%cl\n\t"
+        "rep stosb\n\t"
+        "movw %%bx, %%cx\n\t"
+        "rep stosl\n\t"
+        "movb %%dh, %%cl\n\t"
+        "rep stosb\n\t"
+        "addw %%si, %%di\n\t"
+        "subl $0x10000, %%esi\n\t"
+        "jnc 1b\n\t"
+        "popw %%es"
+        : "+D"(di), "+c"(cx), "+S"(esi)
+        : "a"(eax), "b"(body), "d"(dx)
+        : "memory", "cc");
+}
 // XOR with ones, every pixel of the bytes toggled: up to three single bytes
 // that align it, then four dwords a loop pass (`notl` needs no mask
 // register), then what is left as dwords and bytes.

@@ -6,6 +6,12 @@ namespace mcga {
 
 namespace {
 
+// One partial byte down `rows` rows.
+template <class Edge>
+MCGA_INNER_LOOP void edge_column(uint16_t off, uint8_t mask, uint16_t rows) {
+    for (; rows != 0; --rows, off = static_cast<uint16_t>(off + kBytesPerRow)) Edge::apply(off, mask);
+}
+
 // The row loop of the clear and invert rasterisers: the partial bytes of
 // each row through Edge, the whole bytes through Block (a last byte of 0xFF
 // among them), full-width rows as one block.
@@ -23,19 +29,18 @@ void rect_rows(int16_t left, int16_t top, int16_t right, int16_t bottom) {
         Block::run(s.off, static_cast<uint16_t>(rows * kBytesPerRow));
         return;
     }
-    // Whole bytes after the first, the last one included when it is whole.
-    const uint16_t whole = static_cast<uint16_t>(s.whole + (s.last == 0xFF ? 1 : 0));
-    const uint8_t last = s.last == 0xFF ? 0 : s.last;
-    for (uint16_t row = s.off; rows != 0; --rows, row = static_cast<uint16_t>(row + kBytesPerRow)) {
-        uint16_t off = row;
-        if (s.first != 0) {
-            Edge::apply(off, s.first);
-            if (s.last == 0) continue;
-            ++off;
-        }
-        if (whole != 0) Block::run(off, whole);
-        if (last != 0) Edge::apply(static_cast<uint16_t>(off + whole), last);
+    // Column by column, as fill_rect_raster does: the partial first byte,
+    // the whole bytes of all rows (the last one among them when it is
+    // whole), the partial last byte.
+    uint16_t off = s.off;
+    if (s.first != 0) {
+        edge_column<Edge>(off, s.first, rows);
+        if (s.last == 0) return;
+        ++off;
     }
+    const uint16_t whole = static_cast<uint16_t>(s.whole + (s.last == 0xFF ? 1 : 0));
+    if (whole != 0) Block::rows(off, whole, rows);
+    if (s.last != 0xFF) edge_column<Edge>(static_cast<uint16_t>(off + whole), s.last, rows);
 }
 
 struct ClearEdge {
@@ -43,12 +48,18 @@ struct ClearEdge {
 };
 struct ClearBlock {
     static MCGA_INNER_LOOP void run(uint16_t off, uint16_t count) { platform::fb_fill(off, 0, count); }
+    static MCGA_INNER_LOOP void rows(uint16_t off, uint16_t count, uint16_t rows) {
+        platform::fb_fill_rows(off, 0, count, rows);
+    }
 };
 struct InvertEdge {
     static MCGA_INNER_LOOP void apply(uint16_t off, uint8_t mask) { platform::fb_xor(off, mask); }
 };
 struct InvertBlock {
     static MCGA_INNER_LOOP void run(uint16_t off, uint16_t count) { platform::fb_invert(off, count); }
+    static MCGA_INNER_LOOP void rows(uint16_t off, uint16_t count, uint16_t rows) {
+        for (; rows != 0; --rows, off = static_cast<uint16_t>(off + kBytesPerRow)) platform::fb_invert(off, count);
+    }
 };
 
 }  // namespace

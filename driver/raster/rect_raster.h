@@ -24,16 +24,23 @@ void fill_rect_raster(int16_t left, int16_t top, int16_t right, int16_t bottom) 
         return;
     }
     const Span span = make_span(left, right, top);
-    uint16_t rows = static_cast<uint16_t>(bottom - top + 1);
+    const uint16_t rows = static_cast<uint16_t>(bottom - top + 1);
     if (full_row(span)) {
         write_whole<Write>(span.off, static_cast<uint16_t>(rows * kBytesPerRow));
         return;
     }
-    uint16_t row_off = 0;
-    for (; rows != 0; --rows) {
-        write_span<Write>(span, row_off);
-        row_off = static_cast<uint16_t>(row_off + kBytesPerRow);
+    // Column by column: the partial first byte down all rows, the whole
+    // bytes of all rows (a last byte of 0xFF among them), the partial last
+    // byte down all rows. Each byte is written once, so the order is free.
+    uint16_t off = span.off;
+    if (span.first != 0) {
+        line_walk::column<Write>(off, span.first, rows);
+        if (span.last == 0) return;
+        ++off;
     }
+    const uint16_t whole = static_cast<uint16_t>(span.whole + (span.last == 0xFF ? 1 : 0));
+    if (whole != 0) write_whole_rows<Write>(off, whole, rows);
+    if (span.last != 0xFF) line_walk::column<Write>(static_cast<uint16_t>(off + whole), span.last, rows);
 }
 
 // Sets every pixel to 0 whatever the write mode; whole bytes are one block

@@ -51,6 +51,17 @@ MCGA_INNER_LOOP void write_whole(uint16_t off, uint16_t count) {
     }
 }
 
+// `count` whole bytes from `off` on in each of `rows` rows, 80 bytes apart:
+// one block operation for all rows when Write has one (`Write::whole_rows`).
+template <class Write>
+MCGA_INNER_LOOP void write_whole_rows(uint16_t off, uint16_t count, uint16_t rows) {
+    if constexpr (requires { Write::whole_rows(off, count, rows); }) {
+        Write::whole_rows(off, count, rows);
+    } else {
+        for (; rows != 0; --rows, off = static_cast<uint16_t>(off + kBytesPerRow)) write_whole<Write>(off, count);
+    }
+}
+
 // True when the span is a whole row of 80 bytes: the rows of a rectangle
 // that spans the screen's width are one block together.
 inline bool full_row(const Span& s) { return s.first == 0 && s.whole == kBytesPerRow - 1 && s.last == 0xFF; }

@@ -17,6 +17,10 @@ namespace mcga {
 struct OrWrite {
     static MCGA_INNER_LOOP void apply(uint16_t off, uint8_t mask) { platform::fb_or(off, mask); }
     static MCGA_INNER_LOOP void whole(uint16_t off, uint16_t count) { platform::fb_fill(off, 0xFF, count); }
+    // The same bytes in `rows` rows, 80 bytes apart.
+    static MCGA_INNER_LOOP void whole_rows(uint16_t off, uint16_t count, uint16_t rows) {
+        platform::fb_fill_rows(off, 0xFF, count, rows);
+    }
 };
 struct XorWrite {
     static MCGA_INNER_LOOP void apply(uint16_t off, uint8_t mask) { platform::fb_xor(off, mask); }
