@@ -56,13 +56,7 @@ struct ImageFixture : DrawFixture {
 
     // The ScratchBuffer (and a ZoomTable for divisors up to 200).
     void acquire() {
-        const host::FarPtr seg = s.reserve(2), status = s.reserve(1, 0xEE);
-        std::vector<uint16_t> words;
-        host::push_far(words, seg);
-        words.push_back(200);
-        host::push_far(words, status);
-        s.call("acquire_memory", words);
-        ASSERT_EQ(s.machine().read8(pcmodel::linear(status)), 0);
+        acquire_memory(s, 200);
     }
     void draw(FarPtr img, int rows, int bytes, int dx, int dy, int a = 0, int b = 0, int code = 0) {
         s.call("draw_image", {img.seg, img.off, w(rows), w(bytes), w(dx), w(dy), w(a), w(b), w(code)});
