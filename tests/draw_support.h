@@ -28,6 +28,29 @@ inline uint16_t w(int v) { return static_cast<uint16_t>(v); }
 using Pixel = std::pair<int, int>;  // (x, y)
 using Pixels = std::set<Pixel>;
 
+// acquire_memory: the ScratchBuffer and a ZoomTable for divisors up to
+// `max_divisor`; the status byte must say it worked.
+template <class Session>
+void acquire_memory(Session& s, uint16_t max_divisor) {
+    const host::FarPtr seg = s.reserve(2), status = s.reserve(1, 0xEE);
+    std::vector<uint16_t> words;
+    host::push_far(words, seg);
+    words.push_back(max_divisor);
+    host::push_far(words, status);
+    s.call("acquire_memory", words);
+    ASSERT_EQ(s.machine().read8(pcmodel::linear(status)), 0);
+}
+
+// The pixels a model (anything with lit(x, y)) lights on the screen.
+template <class Model>
+Pixels model_pixels(const Model& m) {
+    Pixels p;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (m.lit(x, y)) p.insert({x, y});
+    return p;
+}
+
 struct DrawFixture : ::testing::Test {
     DrawSession s;
 
@@ -52,13 +75,8 @@ struct DrawFixture : ::testing::Test {
     // Zoom divisor n, with a ZoomTable taken for divisors up to 200 first.
     void zoom(uint16_t n) {
         if (s.machine().driver().state.zoom_table_segment == 0) {
-            const host::FarPtr seg = s.reserve(2), status = s.reserve(1, 0xEE);
-            std::vector<uint16_t> words;
-            host::push_far(words, seg);
-            words.push_back(200);
-            host::push_far(words, status);
-            s.call("acquire_memory", words);
-            ASSERT_EQ(s.machine().read8(pcmodel::linear(status)), 0);
+            acquire_memory(s, 200);
+            if (::testing::Test::HasFatalFailure()) return;
         }
         s.call("set_zoom", {n});
     }

@@ -2,12 +2,12 @@
 // rectangles, write-mode, zoom, window and origin changes: after every call
 // the frame buffer and the current position equal the plain model's, on both
 // builds. A failure names the seed and the call; MCGA_SEED=n reruns one seed.
-#include <cstdlib>
 #include <random>
 #include <sstream>
 
 #include "arc_cursor_model.h"
 #include "draw_support.h"
+#include "seeded_runs.h"
 
 namespace {
 
@@ -134,16 +134,10 @@ private:
 };
 
 TEST(ArcCursorRandom, DriverFollowsTheModel) {
-    std::vector<uint32_t> seeds;
-    if (const char* e = std::getenv("MCGA_SEED"); e && *e) seeds.push_back(static_cast<uint32_t>(std::strtoul(e, nullptr, 0)));
-    else
-        for (uint32_t seed = 1; seed <= 12; ++seed) seeds.push_back(seed);
-    for (uint32_t seed : seeds) {
-        SCOPED_TRACE("seed " + std::to_string(seed) + " (rerun with MCGA_SEED=" + std::to_string(seed) + ")");
+    test::for_each_seed("MCGA_SEED", 1, 12, [](uint32_t seed) {
         DrawSession s;
         ArcCursorSequence(s, seed).run(60);
-        if (::testing::Test::HasFailure()) break;
-    }
+    });
 }
 
 }  // namespace

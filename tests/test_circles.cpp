@@ -10,14 +10,6 @@ namespace {
 
 using namespace drawtest;
 
-Pixels model_pixels(const refmodel::Model& m) {
-    Pixels p;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x)
-            if (m.lit(x, y)) p.insert({x, y});
-    return p;
-}
-
 Pixels shifted(const Pixels& p, int dx, int dy) {
     Pixels out;
     for (const Pixel& q : p) out.insert({q.first + dx, q.second + dy});

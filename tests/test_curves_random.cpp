@@ -5,50 +5,22 @@
 // values whose sums leave 16 bits.
 //
 // A failure names its seed; MCGA_CURVE_SEED=<seed> replays that one alone.
-#include <cstdlib>
-#include <random>
-#include <sstream>
-
 #include "curve_model.h"
 #include "draw_support.h"
+#include "seeded_runs.h"
 
 namespace {
 
-std::vector<uint32_t> seeds(uint32_t first, uint32_t count) {
-    if (const char* env = std::getenv("MCGA_CURVE_SEED")) return {static_cast<uint32_t>(std::strtoul(env, nullptr, 0))};
-    std::vector<uint32_t> out;
-    for (uint32_t i = 0; i < count; ++i) out.push_back(first + i);
-    return out;
-}
-
 template <class Session>
-struct CurveRun {
-    Session s;
-    refmodel::CurveModel m;
-    std::mt19937 rng;
+struct CurveRun : test::ModelRun<CurveRun<Session>, Session, refmodel::CurveModel> {
+    using Base = test::ModelRun<CurveRun<Session>, Session, refmodel::CurveModel>;
+    using Base::call;
+    using Base::i16;
+    using Base::m;
+    using Base::pick;
     int max_radius;
-    std::ostringstream log;
 
-    CurveRun(uint32_t seed, int max_radius) : rng(seed), max_radius(max_radius) { s.install(); }
-
-    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
-    static int16_t i16(int v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
-
-    void call(const char* name, const std::vector<int>& args, const std::vector<int16_t>* points = nullptr) {
-        std::vector<uint16_t> words;
-        log << name;
-        for (size_t i = 0; i < args.size(); ++i) {
-            words.push_back(static_cast<uint16_t>(args[i]));
-            log << " " << i16(args[i]);
-            if (points && i == 0) {
-                host::push_far(words, s.place_words(*points));
-                log << " words:";
-                for (size_t k = 0; k < points->size(); ++k) log << (k ? "," : "") << (*points)[k];
-            }
-        }
-        log << "\n";
-        s.call(name, words);
-    }
+    CurveRun(uint32_t seed, int max_radius) : Base(seed), max_radius(max_radius) {}
 
     int coord(int64_t lo, int64_t hi) {
         switch (pick(0, 7)) {
@@ -153,59 +125,14 @@ struct CurveRun {
             configure();
         }
     }
-
-    std::string mismatch() {
-        const std::vector<uint8_t> fb = s.frame_buffer();
-        if (fb != m.fb)
-            for (int y = 0; y < 480; ++y)
-                for (int x = 0; x < 640; ++x) {
-                    const bool driver = (fb[80 * y + x / 8] >> (7 - x % 8)) & 1;
-                    if (driver != m.lit(x, y))
-                        return "pixel (" + std::to_string(x) + "," + std::to_string(y) + ") is " +
-                               (driver ? "lit" : "dark") + " in the driver only";
-                }
-        const mcga::DriverState& st = s.machine().driver().state;
-        if (st.current_x != m.cx || st.current_y != m.cy)
-            return "current position (" + std::to_string(st.current_x) + "," + std::to_string(st.current_y) +
-                   "), the model's (" + std::to_string(m.cx) + "," + std::to_string(m.cy) + ")";
-        return {};
-    }
-
-    void run(int steps) {
-        const host::FarPtr seg = s.reserve(2), status = s.reserve(1);
-        std::vector<uint16_t> words;
-        host::push_far(words, seg);
-        words.push_back(8);
-        host::push_far(words, status);
-        s.call("acquire_memory", words);
-        configure();
-        for (int i = 0; i < steps; ++i) {
-            step();
-            const std::string diff = mismatch();
-            if (!diff.empty()) {
-                ADD_FAILURE() << diff << " after call " << i << "; calls:\n" << log.str();
-                return;
-            }
-        }
-    }
 };
 
 TEST(CurvesRandom, NativeAgainstTheReferenceModel) {
-    for (uint32_t seed : seeds(1, 150)) {
-        SCOPED_TRACE("seed " + std::to_string(seed) + " (replay with MCGA_CURVE_SEED=" + std::to_string(seed) + ")");
-        CurveRun<host::Session> r(seed, 400);
-        r.run(50);
-        if (::testing::Test::HasFailure()) return;
-    }
+    test::for_each_seed("MCGA_CURVE_SEED", 1, 150, [](uint32_t seed) { CurveRun<host::Session>(seed, 400).run(8, 50); });
 }
 
 TEST(CurvesRandom, BothBuildsAgainstTheReferenceModel) {
-    for (uint32_t seed : seeds(2001, 6)) {
-        SCOPED_TRACE("seed " + std::to_string(seed) + " (replay with MCGA_CURVE_SEED=" + std::to_string(seed) + ")");
-        CurveRun<test::DualSession> r(seed, 120);
-        r.run(30);
-        if (::testing::Test::HasFailure()) return;
-    }
+    test::for_each_seed("MCGA_CURVE_SEED", 2001, 6, [](uint32_t seed) { CurveRun<test::DualSession>(seed, 120).run(8, 30); });
 }
 
 }  // namespace

@@ -56,13 +56,7 @@ struct ImageFixture : DrawFixture {
 
     // The ScratchBuffer (and a ZoomTable for divisors up to 200).
     void acquire() {
-        const host::FarPtr seg = s.reserve(2), status = s.reserve(1, 0xEE);
-        std::vector<uint16_t> words;
-        host::push_far(words, seg);
-        words.push_back(200);
-        host::push_far(words, status);
-        s.call("acquire_memory", words);
-        ASSERT_EQ(s.machine().read8(pcmodel::linear(status)), 0);
+        acquire_memory(s, 200);
     }
     void draw(FarPtr img, int rows, int bytes, int dx, int dy, int a = 0, int b = 0, int code = 0) {
         s.call("draw_image", {img.seg, img.off, w(rows), w(bytes), w(dx), w(dy), w(a), w(b), w(code)});
@@ -230,50 +224,53 @@ TEST_F(DrawImage, QuarterTurnAndMirrorsOfASixteenByTenSource) {
     acquire();
     const FarPtr img = place(source16x10());
     move_to(40, 20);
-    draw(img, 16, 2, 0, 0, 15, 9, 3);
-    EXPECT_EQ(picture(40, 20, 16, 16),
-              "##########......\n"
-              "#........#......\n"
-              "#..#####.#......\n"
-              "#....#.#.#......\n"
-              "#....#.#.#......\n"
-              "#......#.#......\n"
-              "#........#......\n"
-              ".........#......\n"
-              "...##....#......\n"
-              "..#..#...#......\n"
-              "..#..#...#......\n"
-              "...##....#......\n"
-              ".........#......\n"
-              ".........#......\n"
-              ".........#......\n"
-              ".#########......\n");
-    clear_screen();
-    draw(img, 10, 2, 0, 0, 15, 9, 6);
-    EXPECT_EQ(picture(40, 20, 16, 10),
-              "#######.........\n"
-              "#..............#\n"
-              "#........##....#\n"
-              "#.#.....#..#...#\n"
-              "#.#.....#..#...#\n"
-              "#.###....##....#\n"
-              "#.#............#\n"
-              "#.####.........#\n"
-              "#..............#\n"
-              "################\n");
-    clear_screen();
-    draw(img, 10, 2, 0, 0, 15, 9, 4);
-    EXPECT_EQ(picture(40, 20, 16, 10),
-              "################\n"
-              "#..............#\n"
-              "#.........####.#\n"
-              "#............#.#\n"
-              "#....##....###.#\n"
-              "#...#..#.....#.#\n"
-              "#...#..#.....#.#\n"
-              "#....##........#\n"
-              "#..............#\n"
-              ".........#######\n");
+    struct Case { int code, rows; const char* picture; };
+    const Case cases[] = {
+        {3, 16,
+         "##########......\n"
+         "#........#......\n"
+         "#..#####.#......\n"
+         "#....#.#.#......\n"
+         "#....#.#.#......\n"
+         "#......#.#......\n"
+         "#........#......\n"
+         ".........#......\n"
+         "...##....#......\n"
+         "..#..#...#......\n"
+         "..#..#...#......\n"
+         "...##....#......\n"
+         ".........#......\n"
+         ".........#......\n"
+         ".........#......\n"
+         ".#########......\n"},
+        {6, 10,
+         "#######.........\n"
+         "#..............#\n"
+         "#........##....#\n"
+         "#.#.....#..#...#\n"
+         "#.#.....#..#...#\n"
+         "#.###....##....#\n"
+         "#.#............#\n"
+         "#.####.........#\n"
+         "#..............#\n"
+         "################\n"},
+        {4, 10,
+         "################\n"
+         "#..............#\n"
+         "#.........####.#\n"
+         "#............#.#\n"
+         "#....##....###.#\n"
+         "#...#..#.....#.#\n"
+         "#...#..#.....#.#\n"
+         "#....##........#\n"
+         "#..............#\n"
+         ".........#######\n"},
+    };
+    for (const Case& c : cases) {
+        clear_screen();
+        draw(img, c.rows, 2, 0, 0, 15, 9, c.code);
+        EXPECT_EQ(picture(40, 20, 16, c.rows), c.picture) << "code " << c.code;
+    }
     // Only the low byte of the code counts.
     const std::string mirrored = picture(40, 20, 16, 10);
     clear_screen();

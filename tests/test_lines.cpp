@@ -8,15 +8,6 @@ namespace {
 
 using namespace drawtest;
 
-// The pixels the reference model lights for one call sequence.
-Pixels model_pixels(const refmodel::Model& m) {
-    Pixels p;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x)
-            if (m.lit(x, y)) p.insert({x, y});
-    return p;
-}
-
 struct LineEntries : DrawFixture {
     // Memory just past the frame buffer, up to the end of its segment.
     bool beyond_frame_buffer_untouched() {

@@ -16,6 +16,7 @@
 #include "dual_session.h"
 #include "image/dispatch.h"
 #include "image/entry_table.h"
+#include "seeded_runs.h"
 
 namespace {
 
@@ -149,16 +150,10 @@ private:
 };
 
 TEST(RandomCalls, NativeAndImageAgree) {
-    std::vector<uint32_t> seeds;
-    if (const char* s = std::getenv("MCGA_SEED"); s && *s) seeds.push_back(static_cast<uint32_t>(std::strtoul(s, nullptr, 0)));
-    else
-        for (uint32_t seed = 1; seed <= 16; ++seed) seeds.push_back(seed);
-    for (uint32_t seed : seeds) {
-        SCOPED_TRACE("seed " + std::to_string(seed) + " (rerun with MCGA_SEED=" + std::to_string(seed) + ")");
+    test::for_each_seed("MCGA_SEED", 1, 16, [](uint32_t seed) {
         test::DualSession d;
         RandomCalls(d, seed).run(40);
-        if (::testing::Test::HasFailure()) break;
-    }
+    });
 }
 
 }  // namespace

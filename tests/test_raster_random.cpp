@@ -5,46 +5,22 @@
 // neighbourhood to the whole 16-bit range.
 //
 // A failure names its seed; MCGA_RASTER_SEED=<seed> replays that one alone.
-#include <cstdlib>
-#include <random>
-#include <sstream>
-
 #include "draw_support.h"
 #include "reference_model.h"
+#include "seeded_runs.h"
 
 namespace {
 
 using namespace drawtest;
 
-std::vector<uint32_t> seeds(uint32_t first, uint32_t count) {
-    if (const char* env = std::getenv("MCGA_RASTER_SEED")) return {static_cast<uint32_t>(std::strtoul(env, nullptr, 0))};
-    std::vector<uint32_t> out;
-    for (uint32_t i = 0; i < count; ++i) out.push_back(first + i);
-    return out;
-}
-
 template <class Session>
-struct RandomRun {
-    Session s;
-    refmodel::Model m;
-    std::mt19937 rng;
-    std::ostringstream log;
-
-    explicit RandomRun(uint32_t seed) : rng(seed) { s.install(); }
-
-    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
-    int16_t i16(int v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
-
-    void call(const char* name, std::vector<int> args) {
-        std::vector<uint16_t> words;
-        log << name;
-        for (int a : args) {
-            words.push_back(static_cast<uint16_t>(a));
-            log << " " << i16(a);
-        }
-        log << "\n";
-        s.call(name, words);
-    }
+struct RandomRun : test::ModelRun<RandomRun<Session>, Session, refmodel::Model> {
+    using Base = test::ModelRun<RandomRun<Session>, Session, refmodel::Model>;
+    using Base::Base;
+    using Base::call;
+    using Base::i16;
+    using Base::m;
+    using Base::pick;
 
     // A coordinate for an axis whose window is lo..hi.
     int coord(int lo, int hi) {
@@ -144,63 +120,14 @@ struct RandomRun {
             configure();
         }
     }
-
-    // Empty when the driver's screen and current position match the model.
-    std::string mismatch() {
-        const std::vector<uint8_t> fb = s.frame_buffer();
-        if (fb != m.fb) {
-            for (int y = 0; y < 480; ++y)
-                for (int x = 0; x < 640; ++x) {
-                    const bool driver = (fb[80 * y + x / 8] >> (7 - x % 8)) & 1;
-                    if (driver != m.lit(x, y))
-                        return "pixel (" + std::to_string(x) + "," + std::to_string(y) + ") is " +
-                               (driver ? "lit" : "dark") + " in the driver only";
-                }
-        }
-        const mcga::DriverState& st = s.machine().driver().state;
-        if (st.current_x != m.cx || st.current_y != m.cy) return "current position";
-        return {};
-    }
-
-    void run(int steps) {
-        s.call("acquire_memory", acquire_words());
-        configure();
-        for (int i = 0; i < steps; ++i) {
-            step();
-            const std::string diff = mismatch();
-            if (!diff.empty()) {
-                ADD_FAILURE() << diff << " after call " << i << "; calls:\n" << log.str();
-                return;
-            }
-        }
-    }
-
-    std::vector<uint16_t> acquire_words() {
-        const host::FarPtr seg = s.reserve(2), status = s.reserve(1);
-        std::vector<uint16_t> words;
-        host::push_far(words, seg);
-        words.push_back(200);
-        host::push_far(words, status);
-        return words;
-    }
 };
 
 TEST(RasterRandom, NativeAgainstTheReferenceModel) {
-    for (uint32_t seed : seeds(1, 200)) {
-        SCOPED_TRACE("seed " + std::to_string(seed) + " (replay with MCGA_RASTER_SEED=" + std::to_string(seed) + ")");
-        RandomRun<host::Session> r(seed);
-        r.run(60);
-        if (::testing::Test::HasFailure()) return;
-    }
+    test::for_each_seed("MCGA_RASTER_SEED", 1, 200, [](uint32_t seed) { RandomRun<host::Session>(seed).run(200, 60); });
 }
 
 TEST(RasterRandom, BothBuildsAgainstTheReferenceModel) {
-    for (uint32_t seed : seeds(1001, 8)) {
-        SCOPED_TRACE("seed " + std::to_string(seed) + " (replay with MCGA_RASTER_SEED=" + std::to_string(seed) + ")");
-        RandomRun<test::DualSession> r(seed);
-        r.run(40);
-        if (::testing::Test::HasFailure()) return;
-    }
+    test::for_each_seed("MCGA_RASTER_SEED", 1001, 8, [](uint32_t seed) { RandomRun<test::DualSession>(seed).run(200, 40); });
 }
 
 }  // namespace

@@ -24,11 +24,7 @@ struct RegionFixture : DrawFixture {
         acquire();
     }
     void acquire() {
-        std::vector<uint16_t> words;
-        host::push_far(words, s.reserve(2));
-        words.push_back(1);
-        host::push_far(words, s.reserve(1));
-        s.call("acquire_memory", words);
+        acquire_memory(s, 1);
         buf = s.machine().driver().state.scratch_buffer;
         ASSERT_NE(buf.seg, 0);
     }

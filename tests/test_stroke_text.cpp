@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "draw_support.h"
 #include "dual_session.h"
 #include "lib/engine/host.h"
 #include "stroke_program.h"
@@ -27,13 +28,8 @@ const std::string kEscape("\0\xFF", 2);  // a zero length byte, then FFh
 
 template <class Session>
 void set_zoom(Session& s, uint16_t n) {
-    const host::FarPtr seg = s.reserve(2), status = s.reserve(1, 0xEE);
-    std::vector<uint16_t> a;
-    host::push_far(a, seg);
-    a.push_back(8);
-    host::push_far(a, status);
-    s.call("acquire_memory", a);
-    ASSERT_EQ(s.machine().read8(pcmodel::linear(status)), 0);
+    drawtest::acquire_memory(s, 8);
+    if (::testing::Test::HasFatalFailure()) return;
     s.call("set_zoom", {n});
 }
 

@@ -22,13 +22,7 @@ struct ThickArc : DrawFixture {
     }
 
     void acquire() {
-        const host::FarPtr seg = s.reserve(2), status = s.reserve(1, 0xEE);
-        std::vector<uint16_t> words;
-        host::push_far(words, seg);
-        words.push_back(200);
-        host::push_far(words, status);
-        s.call("acquire_memory", words);
-        ASSERT_EQ(s.machine().read8(pcmodel::linear(status)), 0);
+        acquire_memory(s, 200);
     }
 
     void arc(int xc, int yc, int x1, int y1, int x2, int y2, int r, int width) {

@@ -18,13 +18,7 @@ struct WideLines : DrawFixture {
         m.ymax = 479;
     }
     void acquire() {
-        const host::FarPtr seg = s.reserve(2), status = s.reserve(1, 0xEE);
-        std::vector<uint16_t> words;
-        host::push_far(words, seg);
-        words.push_back(1);
-        host::push_far(words, status);
-        s.call("acquire_memory", words);
-        ASSERT_EQ(s.machine().read8(pcmodel::linear(status)), 0);
+        acquire_memory(s, 1);
     }
     void set_window(int x1, int y1, int x2, int y2) {
         window(x1, y1, x2, y2);

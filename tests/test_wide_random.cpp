@@ -5,46 +5,22 @@
 // the window's neighbourhood to the whole 16-bit range.
 //
 // A failure names its seed; MCGA_WIDE_SEED=<seed> replays that one alone.
-#include <cstdlib>
-#include <random>
-#include <sstream>
-
 #include "draw_support.h"
+#include "seeded_runs.h"
 #include "wide_line_model.h"
 
 namespace {
 
 using namespace drawtest;
 
-std::vector<uint32_t> seeds(uint32_t first, uint32_t count) {
-    if (const char* env = std::getenv("MCGA_WIDE_SEED")) return {static_cast<uint32_t>(std::strtoul(env, nullptr, 0))};
-    std::vector<uint32_t> out;
-    for (uint32_t i = 0; i < count; ++i) out.push_back(first + i);
-    return out;
-}
-
 template <class Session>
-struct WideRun {
-    Session s;
-    refmodel::WideModel m;
-    std::mt19937 rng;
-    std::ostringstream log;
-
-    explicit WideRun(uint32_t seed) : rng(seed) { s.install(); }
-
-    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
-    static int16_t i16(int v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
-
-    void call(const char* name, std::vector<int> args) {
-        std::vector<uint16_t> words;
-        log << name;
-        for (int a : args) {
-            words.push_back(static_cast<uint16_t>(a));
-            log << " " << i16(a);
-        }
-        log << "\n";
-        s.call(name, words);
-    }
+struct WideRun : test::ModelRun<WideRun<Session>, Session, refmodel::WideModel> {
+    using Base = test::ModelRun<WideRun<Session>, Session, refmodel::WideModel>;
+    using Base::Base;
+    using Base::call;
+    using Base::i16;
+    using Base::m;
+    using Base::pick;
 
     int coord(int lo, int hi) {
         switch (pick(0, 7)) {
@@ -159,58 +135,14 @@ struct WideRun {
             configure();
         }
     }
-
-    std::string mismatch() {
-        const std::vector<uint8_t> fb = s.frame_buffer();
-        if (fb != m.fb) {
-            for (int y = 0; y < 480; ++y)
-                for (int x = 0; x < 640; ++x) {
-                    const bool driver = (fb[80 * y + x / 8] >> (7 - x % 8)) & 1;
-                    if (driver != m.lit(x, y))
-                        return "pixel (" + std::to_string(x) + "," + std::to_string(y) + ") is " +
-                               (driver ? "lit" : "dark") + " in the driver only";
-                }
-        }
-        const mcga::DriverState& st = s.machine().driver().state;
-        if (st.current_x != m.cx || st.current_y != m.cy) return "current position";
-        return {};
-    }
-
-    void run(int steps) {
-        const host::FarPtr seg = s.reserve(2), status = s.reserve(1);
-        std::vector<uint16_t> words;
-        host::push_far(words, seg);
-        words.push_back(51);
-        host::push_far(words, status);
-        s.call("acquire_memory", words);
-        configure();
-        for (int i = 0; i < steps; ++i) {
-            step();
-            const std::string diff = mismatch();
-            if (!diff.empty()) {
-                ADD_FAILURE() << diff << " after call " << i << "; calls:\n" << log.str();
-                return;
-            }
-        }
-    }
 };
 
 TEST(WideRandom, NativeAgainstTheModel) {
-    for (uint32_t seed : seeds(1, 150)) {
-        SCOPED_TRACE("seed " + std::to_string(seed) + " (replay with MCGA_WIDE_SEED=" + std::to_string(seed) + ")");
-        WideRun<host::Session> r(seed);
-        r.run(50);
-        if (::testing::Test::HasFailure()) return;
-    }
+    test::for_each_seed("MCGA_WIDE_SEED", 1, 150, [](uint32_t seed) { WideRun<host::Session>(seed).run(51, 50); });
 }
 
 TEST(WideRandom, BothBuildsAgainstTheModel) {
-    for (uint32_t seed : seeds(2001, 4)) {
-        SCOPED_TRACE("seed " + std::to_string(seed) + " (replay with MCGA_WIDE_SEED=" + std::to_string(seed) + ")");
-        WideRun<test::DualSession> r(seed);
-        r.run(30);
-        if (::testing::Test::HasFailure()) return;
-    }
+    test::for_each_seed("MCGA_WIDE_SEED", 2001, 4, [](uint32_t seed) { WideRun<test::DualSession>(seed).run(51, 30); });
 }
 
 }  // namespace
