@@ -117,10 +117,11 @@ TEST(Svg, EachVectorCallAsTheRasteriserDrawsIt) {
     }
 }
 
-// Whole drawings, with the tolerance each needs: none for the examples of
-// lines, rectangles and text; 1% of the ink for a tangle of long lines; 2%
-// where circles, obrounds, wide bands and thick arcs, curves and polygons
-// near the driver's midpoint steps and spans, make much of the ink.
+// Whole drawings, with the tolerance each needs: none for lines and
+// rectangles; 0.5% of the ink for every glyph of both fonts (exact today,
+// the margin for strokes that pass near a tie); 1% for a tangle of long
+// lines; 2% where circles, obrounds, wide bands and thick arcs, curves and
+// polygons near the driver's midpoint steps and spans, make much of the ink.
 struct Drawing {
     const char* name;
     const char* source;  // a script of the sources, or "" for the busy log
@@ -139,7 +140,7 @@ TEST_P(SvgDrawing, RendersAsTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Examples, SvgDrawing,
                          ::testing::Values(Drawing{"demo", "examples/demo.calls", 2},
-                                           Drawing{"fonts", "examples/fonts.calls", 0},
+                                           Drawing{"fonts", "examples/fonts.calls", 0.5},
                                            Drawing{"lines_rects", "tests/data/lines_rects.calls", 0},
                                            Drawing{"shapes", "examples/shapes.calls", 2},
                                            Drawing{"arcs_cursor", "examples/arcs_cursor.calls", 2},

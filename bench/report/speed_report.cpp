@@ -172,16 +172,24 @@ struct Row {
     std::string anchor_text;
 };
 
+// Four significant digits, without an exponent for large values.
+std::string num(double v) {
+    char b[32];
+    if (std::fabs(v) >= 1000) std::snprintf(b, sizeof b, "%.0f", v);
+    else std::snprintf(b, sizeof b, "%.4g", v);
+    return b;
+}
+
 void print_table(const char* title, const std::vector<Row>& rows) {
     std::printf("\n%s\n\n", title);
     std::printf("| figure | value | goal | anchor | ratio to the anchor | met |\n|---|---|---|---|---|---|\n");
     for (const Row& r : rows) {
         char goal[32] = "-", met[8] = "-";
         if (r.goal > 0) {
-            std::snprintf(goal, sizeof goal, "<= %.4g", r.goal);
+            std::snprintf(goal, sizeof goal, "<= %s", num(r.goal).c_str());
             std::snprintf(met, sizeof met, "%s", r.value <= r.goal ? "yes" : "no");
         }
-        std::printf("| %s | %.4g %s | %s | %s | %.3f | %s |\n", r.figure.c_str(), r.value, r.unit.c_str(), goal,
+        std::printf("| %s | %s %s | %s | %s | %.3f | %s |\n", r.figure.c_str(), num(r.value).c_str(), r.unit.c_str(), goal,
                     r.anchor_text.c_str(), r.value / r.anchor, met);
     }
 }
@@ -196,6 +204,7 @@ Row ratio_row(const std::string& figure, double ns, double anchor_ns, const std:
 int main() {
     const std::vector<Seg> lines200 = seeded_lines(200, 640, 42);
     const int64_t px200 = pixels_of(lines200);
+    std::printf("The 200 seeded lines: %lld pixels, %.0f a line.\n", static_cast<long long>(px200), px200 / 200.0);
 
     // ------------------------------------------------------------ image
     {

@@ -21,11 +21,11 @@ Segment advance(DriverState& s, int16_t dx, int16_t dy) {
     return seg;
 }
 
-Segment map_segment(const Segment& w) { return Segment{map_x(w.x1), map_y(w.y1), map_x(w.x2), map_y(w.y2)}; }
+MCGA_INNER_LOOP Segment map_segment(const Segment& w) { return Segment{map_x(w.x1), map_y(w.y1), map_x(w.x2), map_y(w.y2)}; }
 
 // Coinciding device points are one pixel, drawn only on the screen (the
 // rasterisers cut everything else to it themselves).
-bool draw_as_point(const Segment& d) {
+MCGA_INNER_LOOP bool draw_as_point(const Segment& d) {
     if (d.x1 != d.x2 || d.y1 != d.y2) return false;
     if (on_screen(d.x1, d.y1)) raster().point(d.x1, d.y1);
     return true;
@@ -65,6 +65,22 @@ void line_rel(int16_t dx, int16_t dy) {
 }
 
 void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    DriverState& s = drv();
+    // Both end points inside a non-empty window at divisor 1: every path of
+    // line_rel keeps the segment as it is, so it is mapped and drawn here
+    // at once. The current position ends at (x2, y2) either way.
+    auto inside = [&](int16_t x, int16_t y) {
+        return x >= s.clip_xmin && x <= s.clip_xmax && y >= s.clip_ymin && y <= s.clip_ymax;
+    };
+    if (s.zoom == 1 && inside(x1, y1) && inside(x2, y2)) {
+        s.current_x = x2;
+        s.current_y = y2;
+        Segment d = map_segment(Segment{x1, y1, x2, y2});
+        if (draw_as_point(d)) return;
+        if ((d.x1 == d.x2 && d.y1 > d.y2) || (d.y1 == d.y2 && d.x1 > d.x2)) d = Segment{d.x2, d.y2, d.x1, d.y1};
+        raster().solid_line(d.x1, d.y1, d.x2, d.y2);
+        return;
+    }
     move_to(x1, y1);
     line_rel(static_cast<int16_t>(x2 - x1), static_cast<int16_t>(y2 - y1));
 }

@@ -55,21 +55,26 @@ MCGA_INNER_LOOP void x_pixel(uint32_t& s, uint32_t inc, uint32_t step) {
     if (decide(s, inc)) s += step;
 }
 
-// `bytes` whole bytes of eight pixels each, from bit 0 of the byte at s.
+// The rest of the byte at s from bit b, then `bytes` whole bytes of eight
+// pixels each: the walk enters the unrolled byte at its first pixel's bit.
 template <class Write, uint8_t P>
-MCGA_INNER_LOOP void x_bytes(uint32_t& s, uint16_t bytes, uint32_t inc, uint32_t step) {
-    if (bytes == 0) return;
-    do {
-        x_pixel<Write, 0x80, P>(s, inc, step);
-        x_pixel<Write, 0x40, P>(s, inc, step);
-        x_pixel<Write, 0x20, P>(s, inc, step);
-        x_pixel<Write, 0x10, P>(s, inc, step);
-        x_pixel<Write, 0x08, P>(s, inc, step);
-        x_pixel<Write, 0x04, P>(s, inc, step);
-        x_pixel<Write, 0x02, P>(s, inc, step);
-        x_pixel<Write, 0x01, P>(s, inc, step);
-        ++s;
-    } while (--bytes != 0);
+MCGA_INNER_LOOP void x_bytes(uint32_t& s, uint8_t b, uint16_t bytes, uint32_t inc, uint32_t step) {
+    ++bytes;
+    switch (b) {
+    default:
+        do {
+            x_pixel<Write, 0x80, P>(s, inc, step);
+            [[fallthrough]];
+        case 1: x_pixel<Write, 0x40, P>(s, inc, step); [[fallthrough]];
+        case 2: x_pixel<Write, 0x20, P>(s, inc, step); [[fallthrough]];
+        case 3: x_pixel<Write, 0x10, P>(s, inc, step); [[fallthrough]];
+        case 4: x_pixel<Write, 0x08, P>(s, inc, step); [[fallthrough]];
+        case 5: x_pixel<Write, 0x04, P>(s, inc, step); [[fallthrough]];
+        case 6: x_pixel<Write, 0x02, P>(s, inc, step); [[fallthrough]];
+        case 7: x_pixel<Write, 0x01, P>(s, inc, step);
+            ++s;
+        } while (--bytes != 0);
+    }
 }
 
 // `count` pixels from `mask` on, the mask shifting (the few pixels before
@@ -92,7 +97,7 @@ MCGA_INNER_LOOP void x_pixels(uint32_t& s, uint8_t& mask, uint16_t count, uint8_
 // and bit b of the first pixel; `row_step` +80 or -80. Dashed: the pattern
 // on, on, off, off from the first pixel.
 template <class Write, bool Dashed>
-void along_x(uint16_t off, uint8_t b, uint16_t a, uint16_t e, int16_t row_step) {
+MCGA_INNER_LOOP void along_x(uint16_t off, uint8_t b, uint16_t a, uint16_t e, int16_t row_step) {
     uint32_t s = pack(off, static_cast<int16_t>(2 * e - a), static_cast<uint16_t>(2 * e));
     const uint32_t inc = high(static_cast<uint16_t>(2 * e));
     // Takes 2a off the decision and moves a row, in one addition.
@@ -103,23 +108,25 @@ void along_x(uint16_t off, uint8_t b, uint16_t a, uint16_t e, int16_t row_step) 
     // phase (8 - b) mod 4.
     const uint8_t phase0 = static_cast<uint8_t>((8 - b) & 3);
     const uint8_t pattern = Dashed ? kBytePattern[phase0] : uint8_t{0xFF};
-    if (b != 0) {
-        const uint16_t head = static_cast<uint16_t>(8 - b) < count ? static_cast<uint16_t>(8 - b) : count;
-        x_pixels<Write>(s, mask, head, pattern, inc, step);
-        count = static_cast<uint16_t>(count - head);
-        if (count == 0) return;
+    if (count < static_cast<uint16_t>(8 - b)) {
+        // The whole line within its first byte.
+        x_pixels<Write>(s, mask, count, pattern, inc, step);
+        return;
     }
+    // The first byte from bit b, the whole bytes, then the last pixels.
+    count = static_cast<uint16_t>(count - (8 - b));
     const uint16_t bytes = static_cast<uint16_t>(count >> 3);
     if (Dashed) {
         switch (phase0) {
-        case 0: x_bytes<Write, kBytePattern[0]>(s, bytes, inc, step); break;
-        case 1: x_bytes<Write, kBytePattern[1]>(s, bytes, inc, step); break;
-        case 2: x_bytes<Write, kBytePattern[2]>(s, bytes, inc, step); break;
-        default: x_bytes<Write, kBytePattern[3]>(s, bytes, inc, step); break;
+        case 0: x_bytes<Write, kBytePattern[0]>(s, b, bytes, inc, step); break;
+        case 1: x_bytes<Write, kBytePattern[1]>(s, b, bytes, inc, step); break;
+        case 2: x_bytes<Write, kBytePattern[2]>(s, b, bytes, inc, step); break;
+        default: x_bytes<Write, kBytePattern[3]>(s, b, bytes, inc, step); break;
         }
     } else {
-        x_bytes<Write, 0xFF>(s, bytes, inc, step);
+        x_bytes<Write, 0xFF>(s, b, bytes, inc, step);
     }
+    mask = 0x80;
     x_pixels<Write>(s, mask, static_cast<uint16_t>(count & 7), pattern, inc, step);
 }
 
@@ -158,7 +165,7 @@ MCGA_INNER_LOOP void y_run(uint32_t& s, uint32_t inc, uint32_t step) {
 // position in turn, entered at the first pixel's; the last run goes on to
 // the end offset.
 template <class Write, bool Right>
-void along_y(uint16_t off, uint8_t b, uint16_t a, uint16_t e, uint16_t end_off) {
+MCGA_INNER_LOOP void along_y(uint16_t off, uint8_t b, uint16_t a, uint16_t e, uint16_t end_off) {
     uint8_t mask = 0;
     uint32_t s = pack(off, static_cast<int16_t>(2 * a - e), static_cast<uint16_t>(2 * a));
     const uint32_t inc = high(static_cast<uint16_t>(2 * a)) + kBytesPerRow;
@@ -231,7 +238,7 @@ MCGA_INNER_LOOP void dashed_row(uint32_t& s, uint8_t& mask, uint32_t inc, uint32
 // fours from the first, whose phases are on, on, off, off: the pattern is
 // fixed in the unrolled rows and the count tested once per four.
 template <class Write, bool Right>
-void dashed_along_y(uint16_t off, uint8_t b, uint16_t a, uint16_t e) {
+MCGA_INNER_LOOP void dashed_along_y(uint16_t off, uint8_t b, uint16_t a, uint16_t e) {
     uint8_t mask = kPixelMask[b];
     uint32_t s = pack(off, static_cast<int16_t>(2 * a - e), static_cast<uint16_t>(2 * a));
     const uint32_t inc = high(static_cast<uint16_t>(2 * a)) + kBytesPerRow;

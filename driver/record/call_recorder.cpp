@@ -68,13 +68,11 @@ void put(FarPtr src, uint16_t count) {
 void put_word(uint16_t v) { put(own(&v), 2); }
 
 void start() {
-    static const char kName[] = "MCGA640.LOG";
-    static_assert(sizeof kName == sizeof call_log::kLogFileName);
     static const uint16_t kHeader[4] = {
         static_cast<uint16_t>(call_log::kMagic[0] | (call_log::kMagic[1] << 8)),
         static_cast<uint16_t>(call_log::kMagic[2] | (call_log::kMagic[3] << 8)), call_log::kFormatVersion,
         kInterfaceVersion};
-    const DosResult r = platform::dos_create(own(kName));
+    const DosResult r = platform::dos_create(own(call_log::kLogFileName));
     if (!r.ok) {
         g_recorder.state = LogState::Off;
         return;
