@@ -76,6 +76,28 @@ struct ModelRun {
         s.call(name, words);
     }
 
+    // The clip window, origin and divisor, on the driver and the model (with
+    // the ZoomTable filled for 640 columns or up to 32767 world units).
+    void set_mapping(int xmin, int ymin, int xmax, int ymax, int ox, int oy, uint16_t zoom) {
+        call("set_clip_window", {xmin, ymin, xmax, ymax});
+        call("set_viewport_origin", {ox, oy});
+        call("set_zoom", {zoom});
+        m.xmin = i16(xmin); m.ymin = i16(ymin); m.xmax = i16(xmax); m.ymax = i16(ymax);
+        m.ox = i16(ox); m.oy = i16(oy);
+        m.zoom = zoom;
+        m.zoom_filled = zoom == 1 ? 0 : zoom * (zoom * 640 <= 32767 ? 640 : 32767 / zoom);
+    }
+    // Switches between OR and XOR mode on the driver and the model.
+    void toggle_write_mode() {
+        m.xor_mode = !m.xor_mode;
+        call(m.xor_mode ? "set_xor_mode" : "set_or_mode", {});
+    }
+    void move_to(int x, int y) {
+        call("move_to", {x, y});
+        m.cx = i16(x);
+        m.cy = i16(y);
+    }
+
     // Empty when the driver's screen and current position match the model's.
     std::string mismatch() {
         const std::vector<uint8_t> fb = s.frame_buffer();

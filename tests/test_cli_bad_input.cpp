@@ -15,48 +15,24 @@
 #include <set>
 #include <sstream>
 
+#include "cli_fixture.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
+using clitest::Result;
 
-class CliBadInput : public ::testing::Test {
+class CliBadInput : public clitest::CliFolder {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("mcga640-bad-input-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    CliBadInput() : CliFolder("mcga640-bad-input-") {}
 
-    void write(const std::string& name, const std::string& bytes) { std::ofstream(dir_ / name, std::ios::binary) << bytes; }
-    static std::string slurp(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     std::set<std::string> files() {
         std::set<std::string> names;
         for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
         names.erase("stdout");
         names.erase("stderr");
         return names;
-    }
-    // Runs the command in the test's folder; `out` is where stdout goes.
-    Result run(const std::string& args, const std::string& out = "stdout") {
-        const std::string cmd = "cd '" + dir_.string() + "' && '" MCGA640_CLI "' " + args + " >" + out + " 2>stderr";
-        const int rc = std::system(cmd.c_str());
-        Result r;
-        r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-        if (out == "stdout") r.out = slurp(dir_ / "stdout");
-        r.err = slurp(dir_ / "stderr");
-        return r;
     }
     // One line on stderr, starting with `first`; for a fault of the script
     // nothing on stdout (an output that fails is found after the results
@@ -71,8 +47,6 @@ protected:
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << what << ": not one line";
         EXPECT_LT(r.err.size(), 300u) << what << ": a line too long to read";
     }
-
-    fs::path dir_;
 };
 
 std::string times(const std::string& s, size_t n) {

@@ -60,12 +60,7 @@ struct CurveRun : test::ModelRun<CurveRun<Session>, Session, refmodel::CurveMode
             xmax = std::min(32767, xmin + pick(0, 1000)); ymax = std::min(32767, ymin + pick(0, 800));
             ox = pick(-100, 100); oy = pick(-100, 100);
         }
-        call("set_clip_window", {xmin, ymin, xmax, ymax});
-        call("set_viewport_origin", {ox, oy});
-        call("set_zoom", {zoom});
-        m.xmin = xmin; m.ymin = ymin; m.xmax = xmax; m.ymax = ymax; m.ox = ox; m.oy = oy;
-        m.zoom = zoom;
-        m.zoom_filled = zoom == 1 ? 0 : zoom * 640;
+        this->set_mapping(xmin, ymin, xmax, ymax, ox, oy, zoom);
     }
 
     void step() {
@@ -112,15 +107,8 @@ struct CurveRun : test::ModelRun<CurveRun<Session>, Session, refmodel::CurveMode
             m.pixel_list(i16(count), pts);
             break;
         }
-        case 9:
-            m.xor_mode = !m.xor_mode;
-            call(m.xor_mode ? "set_xor_mode" : "set_or_mode", {});
-            break;
-        case 10:
-            call("move_to", {x, y});
-            m.cx = i16(x);
-            m.cy = i16(y);
-            break;
+        case 9: this->toggle_write_mode(); break;
+        case 10: this->move_to(x, y); break;
         default:
             configure();
         }

@@ -56,18 +56,7 @@ struct RandomRun : test::ModelRun<RandomRun<Session>, Session, refmodel::Model> 
             ox = pick(-40000, -20000); oy = pick(-40000, -20000);
         }
         if (pick(0, 15) == 0) std::swap(xmin, xmax);  // sometimes an empty window
-        call("set_clip_window", {xmin, ymin, xmax, ymax});
-        call("set_viewport_origin", {ox, oy});
-        m.xmin = i16(xmin); m.ymin = i16(ymin); m.xmax = i16(xmax); m.ymax = i16(ymax);
-        m.ox = i16(ox); m.oy = i16(oy);
-        if (zoom != 1) {
-            call("set_zoom", {zoom});
-            const int c = zoom * 640 <= 32767 ? 640 : 32767 / zoom;
-            m.zoom_filled = zoom * c;
-        } else {
-            call("set_zoom", {1});
-        }
-        m.zoom = zoom;
+        this->set_mapping(xmin, ymin, xmax, ymax, ox, oy, zoom);
     }
 
     void step() {
@@ -110,12 +99,8 @@ struct RandomRun : test::ModelRun<RandomRun<Session>, Session, refmodel::Model> 
             m.rect(i16(a), i16(c), i16(b), i16(d), kind);
             break;
         }
-        case 9:
-            m.xor_mode = !m.xor_mode;
-            call(m.xor_mode ? "set_xor_mode" : "set_or_mode", {});
-            break;
-        case 10:
-            call("move_to", {x1, y1}); m.cx = i16(x1); m.cy = i16(y1); break;
+        case 9: this->toggle_write_mode(); break;
+        case 10: this->move_to(x1, y1); break;
         default:
             configure();
         }

@@ -9,34 +9,19 @@
 #include <set>
 #include <sstream>
 
+#include "cli_fixture.h"
 #include "lib/output/png.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
+using clitest::Result;
 
-class Cli : public ::testing::Test {
+class Cli : public clitest::CliFolder {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("mcga640-cli-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    Cli() : CliFolder("mcga640-cli-") {}
 
-    void write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name, std::ios::binary) << text; }
-    static std::string slurp(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     std::vector<uint8_t> bytes(const std::string& name) {
         const std::string s = slurp(dir_ / name);
         return std::vector<uint8_t>(s.begin(), s.end());
@@ -47,18 +32,6 @@ protected:
             if (e.path().filename().string().rfind("std", 0) != 0) names.insert(e.path().filename().string());
         return names;
     }
-    // Runs the command in the test's directory.
-    Result run(const std::string& args) {
-        const std::string cmd = "cd '" + dir_.string() + "' && '" MCGA640_CLI "' " + args + " >stdout 2>stderr";
-        const int rc = std::system(cmd.c_str());
-        Result r;
-        r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-        r.out = slurp(dir_ / "stdout");
-        r.err = slurp(dir_ / "stderr");
-        return r;
-    }
-
-    fs::path dir_;
 };
 
 TEST_F(Cli, RunWritesResultsScreenAndSnapshots) {

@@ -22,7 +22,7 @@ using namespace stroke_program;
 using TestSession = test::DualSession;  // the stroke text, on both builds
 using RefSession = host::Session;       // the expected drawing
 
-uint16_t w(int v) { return static_cast<uint16_t>(v); }
+using drawtest::w;
 
 const std::string kEscape("\0\xFF", 2);  // a zero length byte, then FFh
 

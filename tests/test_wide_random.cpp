@@ -72,13 +72,7 @@ struct WideRun : test::ModelRun<WideRun<Session>, Session, refmodel::WideModel> 
             ox = pick(-40000, -20000); oy = pick(-40000, -20000);
         }
         if (pick(0, 15) == 0) std::swap(xmin, xmax);  // sometimes an empty window
-        call("set_clip_window", {xmin, ymin, xmax, ymax});
-        call("set_viewport_origin", {ox, oy});
-        m.xmin = i16(xmin); m.ymin = i16(ymin); m.xmax = i16(xmax); m.ymax = i16(ymax);
-        m.ox = i16(ox); m.oy = i16(oy);
-        call("set_zoom", {zoom});
-        m.zoom = zoom;
-        m.zoom_filled = zoom == 1 ? 0 : zoom * (zoom * 640 <= 32767 ? 640 : 32767 / zoom);
+        this->set_mapping(xmin, ymin, xmax, ymax, ox, oy, zoom);
     }
 
     void step() {
@@ -125,12 +119,8 @@ struct WideRun : test::ModelRun<WideRun<Session>, Session, refmodel::WideModel> 
             m.dot_grid_offset(spacing, 0, 0);
             break;
         }
-        case 8:
-            m.xor_mode = !m.xor_mode;
-            call(m.xor_mode ? "set_xor_mode" : "set_or_mode", {});
-            break;
-        case 9:
-            call("move_to", {x1, y1}); m.cx = i16(x1); m.cy = i16(y1); break;
+        case 8: this->toggle_write_mode(); break;
+        case 9: this->move_to(x1, y1); break;
         default:
             configure();
         }

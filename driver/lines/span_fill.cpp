@@ -33,34 +33,39 @@ struct SpanTable {
         if (x > static_cast<int16_t>(platform::peek16(q))) platform::poke16(q, static_cast<uint16_t>(x));
     }
 
+    // Widens the row of (p, q): (x, y), or (y, x) when kSteep.
+    template <bool kSteep>
+    void extend_span_at(int16_t p, int16_t q) const {
+        if (kSteep) extend_span(q, p);
+        else extend_span(p, q);
+    }
+
+    // The points of an edge that moves more along its major axis p than
+    // along q, from the end with the smaller p: (p, q) are (x, y), or (y, x)
+    // when kSteep; du and dv are its extents along p and q.
+    template <bool kSteep>
+    void walk_major(int16_t pa, int16_t qa, int16_t pb, int16_t qb, int32_t du, int32_t dv) const {
+        if (pb < pa) { int16_t t = pa; pa = pb; pb = t; t = qa; qa = qb; qb = t; }
+        const int16_t step = qa <= qb ? 1 : -1;
+        int32_t d = 2 * dv - du;
+        int16_t p = pa, q = qa;
+        extend_span_at<kSteep>(p, q);
+        while (p != pb) {
+            ++p;
+            if (d > 0) { q = static_cast<int16_t>(q + step); d += 2 * dv - 2 * du; } else { d += 2 * dv; }
+            extend_span_at<kSteep>(p, q);
+        }
+    }
+
     // Every point of the edge from (xa, ya) to (xb, yb), both ends included,
     // as the line rasteriser would walk it.
     void walk_edge(int16_t xa, int16_t ya, int16_t xb, int16_t yb) const {
         const int32_t u = xb > xa ? static_cast<int32_t>(xb) - xa : static_cast<int32_t>(xa) - xb;
         const int32_t v = yb > ya ? static_cast<int32_t>(yb) - ya : static_cast<int32_t>(ya) - yb;
         if (u > v) {
-            // Along x from the end with the smaller x.
-            if (xb < xa) { int16_t t = xa; xa = xb; xb = t; t = ya; ya = yb; yb = t; }
-            const int16_t step = ya <= yb ? 1 : -1;
-            int32_t d = 2 * v - u;
-            int16_t x = xa, y = ya;
-            extend_span(x, y);
-            while (x != xb) {
-                ++x;
-                if (d > 0) { y = static_cast<int16_t>(y + step); d += 2 * v - 2 * u; } else { d += 2 * v; }
-                extend_span(x, y);
-            }
+            walk_major<false>(xa, ya, xb, yb, u, v);
         } else if (v > u) {
-            if (yb < ya) { int16_t t = xa; xa = xb; xb = t; t = ya; ya = yb; yb = t; }
-            const int16_t step = xa <= xb ? 1 : -1;
-            int32_t d = 2 * u - v;
-            int16_t x = xa, y = ya;
-            extend_span(x, y);
-            while (y != yb) {
-                ++y;
-                if (d > 0) { x = static_cast<int16_t>(x + step); d += 2 * u - 2 * v; } else { d += 2 * u; }
-                extend_span(x, y);
-            }
+            walk_major<true>(ya, xa, yb, xb, v, u);
         } else {
             // 45 degrees, or a single point: v + 1 points from the smaller y.
             const int16_t step = static_cast<int32_t>(xb) - xa == static_cast<int32_t>(yb) - ya ? 1 : -1;
