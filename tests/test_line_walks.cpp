@@ -54,4 +54,27 @@ TEST_F(LineWalks, SeededLongLinesAcrossTheScreen) {
     EXPECT_EQ(s.frame_buffer(), m.fb);
 }
 
+// Walks along x that end on the top or the bottom row, at every bit of a
+// byte: the decision after the last pixel may step to a row off the screen,
+// so a byte's gathered pixels written after that step would land past the
+// frame buffer's 38,400 bytes (or wrap to the end of its segment) instead
+// of on the edge row.
+TEST_F(LineWalks, LinesAlongXEndingOnTheTopAndBottomRowsWriteNothingBeyond) {
+    for (bool dashed_line : {false, true})
+        for (int b = 0; b < 8; ++b)
+            for (int dx = 6; dx <= 23; ++dx)
+                for (int dy : {1, dx / 2, dx - 1}) {
+                    const int x = 8 * (4 + 8 * b + (dashed_line ? 4 : 0)) + b;
+                    draw(dashed_line, x - dx, 479 - dy, x, 479);
+                    draw(dashed_line, x - dx, dy, x, 0);
+                    draw(dashed_line, x, 479, x - dx, 479 - dy);
+                }
+    draw(false, 0, 478, 639, 479);
+    draw(true, 0, 1, 639, 0);
+    EXPECT_EQ(s.frame_buffer(), m.fb);
+    uint32_t stray = 0;
+    for (uint32_t a = 0xA0000 + 38400; a < 0xB0000; ++a) stray += s.machine().read8(a);
+    EXPECT_EQ(stray, 0u);
+}
+
 }  // namespace

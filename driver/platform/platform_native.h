@@ -18,6 +18,11 @@ namespace native {
 extern constinit thread_local uint8_t* frame_buffer;
 }
 
+// Walks along x gather the pixels of one byte and row into a mask held in
+// a register and write the byte once: a chain of read-modify-writes of the
+// same byte waits on the store of the one before at every pixel.
+inline constexpr bool kGatherByteMasks = true;
+
 MCGA_INNER_LOOP uint8_t fb_read(uint16_t off) { return native::frame_buffer[off]; }
 MCGA_INNER_LOOP void fb_store(uint16_t off, uint8_t v) { native::frame_buffer[off] = v; }
 MCGA_INNER_LOOP void fb_or(uint16_t off, uint8_t mask) { native::frame_buffer[off] |= mask; }

@@ -68,6 +68,11 @@ inline void far_write(FarPtr dst, const void* src, uint16_t count) {
                  : "memory");
 }
 
+// A pixel's OR or XOR with an immediate mask is one instruction here, so
+// walks along x write every pixel as it comes rather than gathering a
+// byte's mask first.
+inline constexpr bool kGatherByteMasks = false;
+
 MCGA_INNER_LOOP uint8_t fb_read(uint16_t off) {
     uint8_t v;
     asm volatile("movb %%fs:(%1), %0" : "=q"(v) : "b"(off) : "memory");

@@ -19,7 +19,10 @@
 // Along x, the eight pixels of a byte are unrolled with their masks fixed,
 // so the mask never shifts and the count is tested once a byte; a dashed
 // walk along x has the same phase at the same bit of every byte, so its off
-// pixels are left out of the unrolled byte altogether. Along y, the walk is
+// pixels are left out of the unrolled byte altogether. Natively the pixels
+// of one byte and row are gathered into a mask and the byte written once
+// (platform::kGatherByteMasks); on the image each pixel stays one OR or XOR
+// of an immediate into the frame buffer. Along y, the walk is
 // a loop per bit position that writes down the column until the decision
 // steps x; only the steps of x are counted, and the last run, after the
 // final step, is counted by its rows.
@@ -49,32 +52,69 @@ inline constexpr uint8_t kBytePattern[4] = {0xCC, 0x99, 0x33, 0x66};
 // ------------------------------------------------------------ along x
 
 // One pixel of an unrolled byte: mask M of pattern P, then the decision.
+// Gathered (platform::kGatherByteMasks), the pixel's bit joins `acc`, and
+// the byte is written when the row steps and after the byte's last bit, so
+// a step beyond the last pixel writes nothing.
 template <class Write, uint8_t M, uint8_t P>
-MCGA_INNER_LOOP void x_pixel(uint32_t& s, uint32_t inc, uint32_t step) {
-    if constexpr ((M & P) != 0) Write::apply(offset_of(s), static_cast<uint8_t>(M & P));
-    if (decide(s, inc)) s += step;
+MCGA_INNER_LOOP void x_pixel(uint32_t& s, uint8_t& acc, uint32_t inc, uint32_t step) {
+    if constexpr (!platform::kGatherByteMasks) {
+        if constexpr ((M & P) != 0) Write::apply(offset_of(s), static_cast<uint8_t>(M & P));
+        if (decide(s, inc)) s += step;
+    } else {
+        if constexpr ((M & P) != 0) acc = static_cast<uint8_t>(acc | (M & P));
+        if constexpr (M == 0x01) {
+            Write::apply(offset_of(s), acc);
+            acc = 0;
+            if (decide(s, inc)) s += step;
+        } else if (decide(s, inc)) {
+            Write::apply(offset_of(s), acc);
+            acc = 0;
+            s += step;
+        }
+    }
 }
 
 // The rest of the byte at s from bit b, then `bytes` whole bytes of eight
 // pixels each: the walk enters the unrolled byte at its first pixel's bit.
 template <class Write, uint8_t P>
 MCGA_INNER_LOOP void x_bytes(uint32_t& s, uint8_t b, uint16_t bytes, uint32_t inc, uint32_t step) {
+    uint8_t acc = 0;
     ++bytes;
     switch (b) {
     default:
         do {
-            x_pixel<Write, 0x80, P>(s, inc, step);
+            x_pixel<Write, 0x80, P>(s, acc, inc, step);
             [[fallthrough]];
-        case 1: x_pixel<Write, 0x40, P>(s, inc, step); [[fallthrough]];
-        case 2: x_pixel<Write, 0x20, P>(s, inc, step); [[fallthrough]];
-        case 3: x_pixel<Write, 0x10, P>(s, inc, step); [[fallthrough]];
-        case 4: x_pixel<Write, 0x08, P>(s, inc, step); [[fallthrough]];
-        case 5: x_pixel<Write, 0x04, P>(s, inc, step); [[fallthrough]];
-        case 6: x_pixel<Write, 0x02, P>(s, inc, step); [[fallthrough]];
-        case 7: x_pixel<Write, 0x01, P>(s, inc, step);
+        case 1: x_pixel<Write, 0x40, P>(s, acc, inc, step); [[fallthrough]];
+        case 2: x_pixel<Write, 0x20, P>(s, acc, inc, step); [[fallthrough]];
+        case 3: x_pixel<Write, 0x10, P>(s, acc, inc, step); [[fallthrough]];
+        case 4: x_pixel<Write, 0x08, P>(s, acc, inc, step); [[fallthrough]];
+        case 5: x_pixel<Write, 0x04, P>(s, acc, inc, step); [[fallthrough]];
+        case 6: x_pixel<Write, 0x02, P>(s, acc, inc, step); [[fallthrough]];
+        case 7: x_pixel<Write, 0x01, P>(s, acc, inc, step);
             ++s;
         } while (--bytes != 0);
     }
+}
+
+// Gathered: `count` pixels from `mask` on within one byte, their bits
+// joined and the byte written at each step of the row and after the last.
+template <class Write>
+MCGA_INNER_LOOP void x_pixels_in_byte(uint32_t& s, uint8_t mask, uint16_t count, uint8_t pattern, uint32_t inc,
+                                      uint32_t step) {
+    if (count == 0) return;
+    uint8_t acc = 0;
+    for (;;) {
+        acc = static_cast<uint8_t>(acc | (mask & pattern));
+        if (--count == 0) break;
+        if (decide(s, inc)) {
+            Write::apply(offset_of(s), acc);
+            acc = 0;
+            s += step;
+        }
+        mask = static_cast<uint8_t>(mask >> 1);
+    }
+    Write::apply(offset_of(s), acc);
 }
 
 // `count` pixels from `mask` on, the mask shifting (the few pixels before
@@ -110,7 +150,10 @@ MCGA_INNER_LOOP void along_x(uint16_t off, uint8_t b, uint16_t a, uint16_t e, in
     const uint8_t pattern = Dashed ? kBytePattern[phase0] : uint8_t{0xFF};
     if (count < static_cast<uint16_t>(8 - b)) {
         // The whole line within its first byte.
-        x_pixels<Write>(s, mask, count, pattern, inc, step);
+        if constexpr (platform::kGatherByteMasks)
+            x_pixels_in_byte<Write>(s, mask, count, pattern, inc, step);
+        else
+            x_pixels<Write>(s, mask, count, pattern, inc, step);
         return;
     }
     // The first byte from bit b, the whole bytes, then the last pixels.
@@ -127,7 +170,10 @@ MCGA_INNER_LOOP void along_x(uint16_t off, uint8_t b, uint16_t a, uint16_t e, in
         x_bytes<Write, 0xFF>(s, b, bytes, inc, step);
     }
     mask = 0x80;
-    x_pixels<Write>(s, mask, static_cast<uint16_t>(count & 7), pattern, inc, step);
+    if constexpr (platform::kGatherByteMasks)
+        x_pixels_in_byte<Write>(s, mask, static_cast<uint16_t>(count & 7), pattern, inc, step);
+    else
+        x_pixels<Write>(s, mask, static_cast<uint16_t>(count & 7), pattern, inc, step);
 }
 
 // ------------------------------------------------------------ along y
