@@ -21,15 +21,13 @@ void no_flush(png_structp) {}
 
 }  // namespace
 
-std::vector<uint8_t> encode_png(const std::vector<uint8_t>& frame_buffer, bool paper) {
-    if (frame_buffer.size() != kScreenBytes) throw PngError("a screen is 38400 bytes");
-    // A one-bit greyscale row is the frame-buffer row itself: bit 7 leftmost,
-    // 1 = white. Paper inverts every bit.
-    std::vector<uint8_t> pixels = frame_buffer;
-    if (paper)
-        for (uint8_t& b : pixels) b = static_cast<uint8_t>(~b);
-    std::vector<png_bytep> rows(kScreenHeight);
-    for (int y = 0; y < kScreenHeight; ++y) rows[y] = pixels.data() + y * kRowBytes;
+std::vector<uint8_t> encode_bits_png(int width, int height, const std::vector<uint8_t>& bits,
+                                     bool transparent_black) {
+    const size_t row_bytes = (static_cast<size_t>(width) + 7) / 8;
+    if (width < 1 || height < 1 || bits.size() < row_bytes * static_cast<size_t>(height))
+        throw PngError("a picture needs its rows of bits");
+    std::vector<png_bytep> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) rows[y] = const_cast<png_bytep>(bits.data()) + y * row_bytes;
     std::vector<uint8_t> out;
 
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -46,12 +44,24 @@ std::vector<uint8_t> encode_png(const std::vector<uint8_t>& frame_buffer, bool p
         throw PngError("libpng could not encode the image");
     }
     png_set_write_fn(png, &out, append_bytes, no_flush);
-    png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 1,
+                 PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color_16 transparent{};
+    if (transparent_black) png_set_tRNS(png, info, nullptr, 0, &transparent);
     png_set_rows(png, info, rows.data());
     png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;
+}
+
+std::vector<uint8_t> encode_png(const std::vector<uint8_t>& frame_buffer, bool paper) {
+    if (frame_buffer.size() != kScreenBytes) throw PngError("a screen is 38400 bytes");
+    // A one-bit greyscale row is the frame-buffer row itself: bit 7 leftmost,
+    // 1 = white. Paper inverts every bit.
+    if (!paper) return encode_bits_png(kScreenWidth, kScreenHeight, frame_buffer);
+    std::vector<uint8_t> pixels = frame_buffer;
+    for (uint8_t& b : pixels) b = static_cast<uint8_t>(~b);
+    return encode_bits_png(kScreenWidth, kScreenHeight, pixels);
 }
 
 std::vector<uint8_t> decode_png(const std::vector<uint8_t>& bytes, bool paper) {

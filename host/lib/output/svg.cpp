@@ -1,11 +1,8 @@
 #include "lib/output/svg.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <csetjmp>
 #include <cstdio>
 #include <map>
 #include <tuple>
@@ -51,41 +48,6 @@ std::string base64(const std::vector<uint8_t>& in) {
     return out;
 }
 
-void append_bytes(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-void no_flush(png_structp) {}
-
-// A 1-bit greyscale PNG of `rows` (bit 7 leftmost, 1 white), 0 transparent.
-std::vector<uint8_t> mask_png(int width, int height, std::vector<uint8_t>& bits) {
-    const int row_bytes = (width + 7) / 8;
-    std::vector<png_bytep> rows(height);
-    for (int y = 0; y < height; ++y) rows[y] = bits.data() + y * row_bytes;
-    std::vector<uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) throw PngError("libpng: cannot create a writer");
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        throw PngError("libpng: cannot create a writer");
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        throw PngError("libpng could not encode an image of the drawing");
-    }
-    png_set_write_fn(png, &out, append_bytes, no_flush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 1, PNG_COLOR_TYPE_GRAY,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color_16 transparent{};
-    transparent.gray = 0;
-    png_set_tRNS(png, info, nullptr, 0, &transparent);
-    png_set_rows(png, info, rows.data());
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
-}
-
 bool bit(const std::vector<uint8_t>& fb, int x, int y) { return (fb[y * kRowBytes + x / 8] >> (7 - x % 8)) & 1; }
 
 // The pixels a call changed, as an <image> in device pixels composited by
@@ -111,7 +73,7 @@ std::string changed_pixels(const std::vector<uint8_t>& before, const std::vector
     return "<image x=\"" + std::to_string(x0) + "\" y=\"" + std::to_string(y0) + "\" width=\"" + std::to_string(w) +
            "\" height=\"" + std::to_string(h) +
            "\" image-rendering=\"pixelated\" style=\"mix-blend-mode:difference\" href=\"data:image/png;base64," +
-           base64(mask_png(w, h, bits)) + "\"/>\n";
+           base64(encode_bits_png(w, h, bits, true)) + "\"/>\n";
 }
 
 // The world-to-device mapping of one call: device = (world - clip corner) /
