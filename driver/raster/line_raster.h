@@ -45,18 +45,7 @@ struct DashPen {
     }
 };
 
-// One pixel along x: the mask moves by a bit, the offset by a byte when the
-// bit position wraps.
-template <bool Right>
-MCGA_INNER_LOOP void step_x(uint16_t& off, uint8_t& mask) {
-    if (Right) {
-        mask = static_cast<uint8_t>(mask >> 1);
-        if (mask == 0) { mask = 0x80; ++off; }
-    } else {
-        mask = static_cast<uint8_t>(mask << 1);
-        if (mask == 0) { mask = 0x01; --off; }
-    }
-}
+using line_walk::step_x;
 
 template <class Write>
 inline void column(uint16_t off, uint8_t mask, uint16_t count) {

@@ -35,6 +35,20 @@
 
 namespace mcga::line_walk {
 
+// One pixel along x: the mask moves by a bit, the offset by a byte when the
+// bit position wraps. `off` is a plain byte offset or a walk's word, whose
+// low half is the offset.
+template <bool Right, class Offset>
+MCGA_INNER_LOOP void step_x(Offset& off, uint8_t& mask) {
+    if (Right) {
+        mask = static_cast<uint8_t>(mask >> 1);
+        if (mask == 0) { mask = 0x80; ++off; }
+    } else {
+        mask = static_cast<uint8_t>(mask << 1);
+        if (mask == 0) { mask = 0x01; --off; }
+    }
+}
+
 // The word of a walk: offset `off`, decision d with its increment `inc`.
 inline uint32_t pack(uint16_t off, int16_t d, uint16_t inc) {
     const uint16_t w = static_cast<uint16_t>(d + 0xFFFF - inc);
@@ -270,13 +284,7 @@ MCGA_INNER_LOOP void dashed_row(uint32_t& s, uint8_t& mask, uint32_t inc, uint32
     if (On) Write::apply(offset_of(s), mask);
     if (decide(s, inc)) {
         s += step;
-        if (Right) {
-            mask = static_cast<uint8_t>(mask >> 1);
-            if (mask == 0) { mask = 0x80; ++s; }
-        } else {
-            mask = static_cast<uint8_t>(mask << 1);
-            if (mask == 0) { mask = 0x01; --s; }
-        }
+        step_x<Right>(s, mask);
     }
 }
 
@@ -316,13 +324,7 @@ inline void diagonal(uint16_t off, uint8_t b, uint16_t count) {
     auto single = [&]() {
         Write::apply(off, mask);
         off = static_cast<uint16_t>(off + kBytesPerRow);
-        if (Right) {
-            mask = static_cast<uint8_t>(mask >> 1);
-            if (mask == 0) { mask = 0x80; ++off; }
-        } else {
-            mask = static_cast<uint8_t>(mask << 1);
-            if (mask == 0) { mask = 0x01; --off; }
-        }
+        step_x<Right>(off, mask);
     };
     for (; count != 0 && mask != aligned; --count) single();
     for (uint16_t n = static_cast<uint16_t>(count >> 3); n != 0; --n) {
