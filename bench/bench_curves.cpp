@@ -10,25 +10,14 @@
 
 #include "curves/circle.h"
 #include "curves/pixel_list.h"
-#include "lib/engine/host.h"
+#include "bench_support.h"
 #include "lines/bus_line.h"
 #include "pcmodel/machine.h"
 #include "state/state_entries.h"
 
 namespace {
 
-struct Screen {
-    host::Session session{host::make_native_engine()};
-    pcmodel::CurrentMachine current;
-    Screen() : current(init(session)) {
-        mcga::set_clip_window(0, 0, 639, 479);
-        mcga::set_viewport_origin(0, 0);
-    }
-    static pcmodel::Machine& init(host::Session& s) {
-        s.install();
-        return s.machine();
-    }
-};
+using Screen = bench::NativeScreen;
 
 // range(0): 0 on the screen, 1 centred on its right edge; range(1): fill.
 void Circle(benchmark::State& state) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "emu/emulator_engine.h"
 #include "image/dispatch.h"
 #include "lib/engine/host.h"
@@ -70,14 +71,7 @@ void ImageEntry(benchmark::State& state) {
     auto engine = std::make_unique<host::EmulatorEngine>();
     host::EmulatorEngine& emu = *engine;
     host::Session s(std::move(engine));
-    s.install();
-    s.call("set_clip_window", {0, 0, 639, 479});
-    // The ScratchBuffer, for the entries that lay tables in it.
-    std::vector<uint16_t> acquire;
-    host::push_far(acquire, s.reserve(2));
-    acquire.push_back(1);
-    host::push_far(acquire, s.reserve(1));
-    s.call("acquire_memory", acquire);
+    bench::prepare_image_session(s);
     std::vector<uint16_t> words;
     if (!c.data.empty()) host::push_far(words, s.place(c.data));
     words.insert(words.end(), c.words.begin(), c.words.end());

@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "lib/engine/host.h"
+#include "bench_support.h"
 #include "lines/line_entries.h"
 #include "pcmodel/machine.h"
 #include "raster/rect.h"
@@ -19,19 +19,7 @@
 
 namespace {
 
-struct Screen {
-    host::Session session{host::make_native_engine()};
-    pcmodel::CurrentMachine current;
-    explicit Screen(mcga::WriteMode mode = mcga::WriteMode::Or) : current(init(session)) {
-        mcga::set_clip_window(0, 0, 639, 479);
-        mcga::set_viewport_origin(0, 0);
-        mcga::set_write_mode(mode);
-    }
-    static pcmodel::Machine& init(host::Session& s) {
-        s.install();
-        return s.machine();
-    }
-};
+using Screen = bench::NativeScreen;
 
 struct Seg {
     int16_t x1, y1, x2, y2;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "emu/emulator_engine.h"
 #include "lib/engine/host.h"
 #include "lib/log/replay.h"
@@ -39,13 +40,7 @@ void run(benchmark::State& state, bool recording) {
                             : std::make_unique<host::EmulatorEngine>();
     host::EmulatorEngine& emu = *engine;
     host::Session s(std::move(engine));
-    s.install();
-    s.call("set_clip_window", {0, 0, 639, 479});
-    std::vector<uint16_t> acquire;
-    host::push_far(acquire, s.reserve(2));
-    acquire.push_back(1);
-    host::push_far(acquire, s.reserve(1));
-    s.call("acquire_memory", acquire);
+    bench::prepare_image_session(s);
     std::vector<uint16_t> words;
     if (!c.text.empty()) host::push_far(words, s.place_lstring(c.text));
     words.insert(words.end(), c.words.begin(), c.words.end());

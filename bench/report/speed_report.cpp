@@ -27,6 +27,7 @@
 
 #include "emu/emulator_engine.h"
 #include "image/dispatch.h"
+#include "../bench_support.h"
 #include "lib/engine/host.h"
 #include "lines/line_entries.h"
 #include "pcmodel/machine.h"
@@ -74,14 +75,7 @@ public:
         auto engine = std::make_unique<host::EmulatorEngine>();
         emu_ = engine.get();
         session_ = std::make_unique<host::Session>(std::move(engine));
-        session_->install();
-        session_->call("set_clip_window", {0, 0, 639, 479});
-        // The ScratchBuffer, for the entries that lay tables in it.
-        std::vector<uint16_t> acquire;
-        host::push_far(acquire, session_->reserve(2));
-        acquire.push_back(1);
-        host::push_far(acquire, session_->reserve(1));
-        session_->call("acquire_memory", acquire);
+        bench::prepare_image_session(*session_);
         emu_->count_instructions(true);
     }
     host::Session& session() { return *session_; }
@@ -112,20 +106,7 @@ private:
 
 // ---------------------------------------------------------------- native
 
-struct Native {
-    host::Session session{host::make_native_engine()};
-    pcmodel::CurrentMachine current;
-    Native() : current(init(session)) {
-        mcga::set_clip_window(0, 0, 639, 479);
-        mcga::set_viewport_origin(0, 0);
-        mcga::set_write_mode(mcga::WriteMode::Or);
-    }
-    static pcmodel::Machine& init(host::Session& s) {
-        s.install();
-        return s.machine();
-    }
-    uint8_t* fb() { return session.machine().memory() + 0xA0000; }
-};
+using Native = bench::NativeScreen;
 
 // Nanoseconds per call of f: the fastest of several batches of about 5 ms.
 double nanos(const std::function<void()>& f) {
