@@ -31,6 +31,15 @@ MCGA_INNER_LOOP bool draw_as_point(const Segment& d) {
     return true;
 }
 
+// Maps a clipped solid segment and draws it: coinciding points as one
+// pixel, axis-parallel lines with the smaller end first for the rasteriser.
+MCGA_INNER_LOOP void draw_clipped_solid(const Segment& w) {
+    Segment d = map_segment(w);
+    if (draw_as_point(d)) return;
+    if ((d.x1 == d.x2 && d.y1 > d.y2) || (d.y1 == d.y2 && d.x1 > d.x2)) d = Segment{d.x2, d.y2, d.x1, d.y1};
+    raster().solid_line(d.x1, d.y1, d.x2, d.y2);
+}
+
 }  // namespace
 
 void line_rel(int16_t dx, int16_t dy) {
@@ -57,11 +66,7 @@ void line_rel(int16_t dx, int16_t dy) {
     } else if (!clip_segment(s, w)) {
         return;
     }
-    Segment d = map_segment(w);
-    if (draw_as_point(d)) return;
-    // Axis-parallel lines go to the rasteriser with the smaller end first.
-    if ((d.x1 == d.x2 && d.y1 > d.y2) || (d.y1 == d.y2 && d.x1 > d.x2)) d = Segment{d.x2, d.y2, d.x1, d.y1};
-    raster().solid_line(d.x1, d.y1, d.x2, d.y2);
+    draw_clipped_solid(w);
 }
 
 void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -75,10 +80,7 @@ void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     if (s.zoom == 1 && inside(x1, y1) && inside(x2, y2)) {
         s.current_x = x2;
         s.current_y = y2;
-        Segment d = map_segment(Segment{x1, y1, x2, y2});
-        if (draw_as_point(d)) return;
-        if ((d.x1 == d.x2 && d.y1 > d.y2) || (d.y1 == d.y2 && d.x1 > d.x2)) d = Segment{d.x2, d.y2, d.x1, d.y1};
-        raster().solid_line(d.x1, d.y1, d.x2, d.y2);
+        draw_clipped_solid(Segment{x1, y1, x2, y2});
         return;
     }
     move_to(x1, y1);
