@@ -16,6 +16,7 @@
 #include "raster/write_mode.h"
 #include "state/driver_state.h"
 #include "state/mapping.h"
+#include "state/word_range.h"
 
 namespace mcga {
 
@@ -28,8 +29,5 @@ MCGA_INNER_LOOP void plot_offset_point(const RasterOps& ops, int16_t dx, int16_t
     const int16_t py = map_y(y);
     if (on_screen(px, py)) ops.point(px, py);
 }
-
-// True when v lies in the signed 16-bit range.
-inline bool fits16(int32_t v) { return v >= -32768 && v <= 32767; }
 
 }  // namespace mcga

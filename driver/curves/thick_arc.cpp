@@ -6,18 +6,16 @@
 #include "platform/platform.h"
 #include "state/driver_state.h"
 #include "state/mapping.h"
+#include "state/word_range.h"
 
 namespace mcga {
 
 namespace {
 
 inline constexpr int32_t kMaxWorld = 32767;
-inline constexpr int32_t kMinWorld = -32768;
 
-int32_t abs32(int32_t v) { return v < 0 ? -v : v; }
 int32_t min32(int32_t a, int32_t b) { return a < b ? a : b; }
 int32_t max32(int32_t a, int32_t b) { return a > b ? a : b; }
-int16_t saturate(int32_t v) { return static_cast<int16_t>(v > kMaxWorld ? kMaxWorld : v < kMinWorld ? kMinWorld : v); }
 
 struct Corner {
     int16_t x, y;  // relative to the centre
@@ -67,7 +65,7 @@ struct Arc {
     void record(int32_t dx, int32_t dy) {
         const int32_t y = yc + dy;
         if (y < ymin || y > bottom) return;
-        const int16_t x = saturate(xc + dx);
+        const int16_t x = saturate16(xc + dx);
         const int32_t i = y - ymin;
         if (i < first_row) first_row = i;
         if (i > last_row) last_row = i;
@@ -185,8 +183,8 @@ void thick_arc(int16_t xc, int16_t yc, int16_t x1, int16_t y1, int16_t x2, int16
     // 8. Every row empty: left beyond the window's right, right beyond its left.
     // The table replaces whatever the buffer held (a saved region among them).
     s.scratch_use = ScratchUse::SpanTable;
-    const uint16_t empty_left = static_cast<uint16_t>(saturate(int32_t{s.clip_xmax} + 2));
-    const uint16_t empty_right = static_cast<uint16_t>(saturate(int32_t{s.clip_xmin} - 2));
+    const uint16_t empty_left = static_cast<uint16_t>(saturate16(int32_t{s.clip_xmax} + 2));
+    const uint16_t empty_right = static_cast<uint16_t>(saturate16(int32_t{s.clip_xmin} - 2));
     platform::poke16(arc.table, empty_left);
     platform::poke16(far_add(arc.table, 2), empty_right);
     // Then the rows laid so far copied after themselves, doubling each time.

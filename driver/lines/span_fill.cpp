@@ -5,6 +5,7 @@
 #include "raster/write_mode.h"
 #include "state/driver_state.h"
 #include "state/mapping.h"
+#include "state/word_range.h"
 
 namespace mcga {
 
@@ -13,8 +14,6 @@ namespace {
 // Bytes of the ScratchBuffer, and so the rows a table can have.
 constexpr uint16_t kScratchBytes = 0x4000;
 constexpr int32_t kMaxRows = kScratchBytes / 4;
-
-inline int16_t clamp16(int32_t v) { return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
 
 // One call's table: rows min_y .. bottom (span units) at the ScratchBuffer.
 struct SpanTable {
@@ -106,8 +105,8 @@ SpanFill fill_band_spans(const Corner p[4]) {
     // The window's right edge in span units; a row no edge reaches keeps
     // left > right.
     const int32_t right_edge = static_cast<int32_t>(zoom_scale(static_cast<uint16_t>(s.clip_xmax - s.clip_xmin))) + s.clip_xmin;
-    const uint16_t empty_left = static_cast<uint16_t>(clamp16(right_edge + 2));
-    const uint16_t empty_right = static_cast<uint16_t>(clamp16(static_cast<int32_t>(s.clip_xmin) - 2));
+    const uint16_t empty_left = static_cast<uint16_t>(saturate16(right_edge + 2));
+    const uint16_t empty_right = static_cast<uint16_t>(saturate16(static_cast<int32_t>(s.clip_xmin) - 2));
     drv().scratch_use = ScratchUse::SpanTable;  // a saved screen region is overwritten
     for (uint16_t i = 0; i < static_cast<uint16_t>(rows); ++i) {
         platform::poke16(t.row(i), empty_left);

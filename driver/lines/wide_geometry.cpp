@@ -1,11 +1,10 @@
 #include "lines/wide_geometry.h"
 
+#include "state/word_range.h"
+
 namespace mcga {
 
 namespace {
-
-inline bool fits16(int32_t v) { return v >= -32768 && v <= 32767; }
-inline int32_t abs32(int32_t v) { return v < 0 ? -v : v; }
 
 // q rounded half up: increased by one when twice the remainder is at least
 // the divisor.

@@ -6,6 +6,7 @@
 #include "raster/shape_raster.h"
 #include "state/driver_state.h"
 #include "state/mapping.h"
+#include "state/word_range.h"
 
 namespace mcga {
 
@@ -29,15 +30,13 @@ constexpr bool masks_disjoint() {
 }
 static_assert(masks_disjoint(), "no arrow pixel is both kept and set");
 
-int16_t saturate(int32_t v) { return static_cast<int16_t>(v > 32767 ? 32767 : v < -32768 ? -32768 : v); }
-
 // Both bars through (cx, cy), toggled; the pixel where they cross is toggled
 // twice. Ends past the 16-bit range stop at it (the window cannot reach
 // further); a negative half-size reverses the corners and draws nothing.
 void invert_crosshair(int16_t cx, int16_t cy, int16_t h) {
     if (h == 0) return;
-    invert_rect(cx, saturate(int32_t{cy} - h), cx, saturate(int32_t{cy} + h));
-    invert_rect(saturate(int32_t{cx} - h), cy, saturate(int32_t{cx} + h), cy);
+    invert_rect(cx, saturate16(int32_t{cy} - h), cx, saturate16(int32_t{cy} + h));
+    invert_rect(saturate16(int32_t{cx} - h), cy, saturate16(int32_t{cx} + h), cy);
 }
 
 // Device position of the arrow's tip, false when the arrow stays hidden.
