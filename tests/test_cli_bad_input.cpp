@@ -1,8 +1,8 @@
 // Bad input to `mcga640 run`, as a table: each case ends with exactly one
 // line on stderr (`SCRIPT:LINE: message`, or `mcga640: message` for the
 // command's own failures), exit status 2 for a fault of the script (then
-// nothing on stdout) or 1 for one of writing, and no output file left
-// behind. Outputs that are not regular files (a FIFO, /dev/full, a standard
+// nothing on stdout but the result lines of the calls before it) or 1 for
+// one of writing, and no output file left behind. Outputs that are not regular files (a FIFO, /dev/full, a standard
 // output that cannot be written) are written as they stand, never replaced.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -37,10 +37,11 @@ protected:
     // One line on stderr, starting with `first`; for a fault of the script
     // nothing on stdout (an output that fails is found after the results
     // are printed).
-    void expect_one_line(const Result& r, int status, const std::string& first, const std::string& what) {
+    void expect_one_line(const Result& r, int status, const std::string& first, const std::string& what,
+                         const std::string& out = "") {
         EXPECT_EQ(r.status, status) << what << "\n" << r.err;
         if (status == 2) {
-            EXPECT_EQ(r.out, "") << what;
+            EXPECT_EQ(r.out, out) << what;
         }
         EXPECT_EQ(r.err.rfind(first, 0), 0u) << what << "\n" << r.err.substr(0, 300);
         ASSERT_FALSE(r.err.empty()) << what;
@@ -66,11 +67,12 @@ TEST_F(CliBadInput, ScriptsAndDataFilesThatFail) {
         const char* name;
         std::string script;
         std::string message;  // the start of the one line
+        std::string out = "";  // the lines of the calls before the fault
     } cases[] = {
         {"binary", std::string("\x7F" "ELF\x02\x01\x01\x00 \xFF\n", 12), "s.calls:1: unknown entry \\x7FELF\\x02\\x01\\x01\\x00"},
         {"nul in a line", std::string("get_colour\0 1\n", 14), "s.calls:1: unknown entry get_colour\\x00"},
-        {"cut in a string", "get_colour\ntext \"Hel", "s.calls:2: string not closed"},
-        {"cut in a call", "get_colour\nline 1 2", "s.calls:2: line takes 4 arguments, got 2"},
+        {"cut in a string", "get_colour\ntext \"Hel", "s.calls:2: string not closed", "get_colour al=15\n"},
+        {"cut in a call", "get_colour\nline 1 2", "s.calls:2: line takes 4 arguments, got 2", "get_colour al=15\n"},
         {"cut in a literal", "text_cstr 5 hex:4 1 1", "s.calls:1: hex: literal for string (string) has an odd number"},
         {"empty word", "pixel_list 1 words:1,", "s.calls:1: word is missing"},
         {"unknown entry", "draw_everything 1 2", "s.calls:1: unknown entry draw_everything"},
@@ -87,8 +89,11 @@ TEST_F(CliBadInput, ScriptsAndDataFilesThatFail) {
         {"short hex escape", "text \"\\x4\" 1 2", "s.calls:1: \\x needs two hexadecimal digits"},
         {"text after a string", "text \"ab\"cd 1 2", "s.calls:1: string followed by other text"},
         {"a megabyte string", "text \"" + mb + "\" 1 2", "s.calls:1: string for string (string) is longer than 255"},
-        {"a megabyte literal", "text_cstr 5 hex:" + times("41", 1 << 19) + " 1 1", "s.calls:1: data literals and request blocks"},
-        {"data past 64 KiB", times("text_cstr 5 hex:" + times("41", 4000) + " 1 1\n", 17), "s.calls:17: data literals"},
+        {"a megabyte literal", "text_cstr 5 hex:" + times("41", 1 << 19) + " 1 1",
+         "s.calls:1: the data of text_cstr take 524288 bytes of host memory, more than the 65494 one call may have"},
+        {"one call past the segment", times("text_cstr 5 hex:" + times("41", 4000) + " 1 1\n", 17) +
+             "draw_image hex:" + times("00", 65495) + " 1 1 0 0 1 1 0\n",
+         "s.calls:18: the data of draw_image take 65496 bytes of host memory, more than the 65494 one call may have"},
         {"missing pbm", "draw_image pbm:nope.pbm 1 1 0 0 1 1 0", "s.calls:1: cannot open"},
         {"pbm cut short", "draw_image pbm:bad.pbm 1 1 0 0 1 1 0", "s.calls:1: bad.pbm: PBM header has no height"},
         {"pbm pixel", "draw_image pbm:pixels.pbm 1 1 0 0 1 1 0", "s.calls:1: pixels.pbm: PBM pixel is neither 0 nor 1"},
@@ -99,7 +104,7 @@ TEST_F(CliBadInput, ScriptsAndDataFilesThatFail) {
     for (const Case& c : cases) {
         write("s.calls", c.script);
         const std::set<std::string> before = files();
-        expect_one_line(run("run s.calls --png out.png --fb out.fb"), 2, c.message, c.name);
+        expect_one_line(run("run s.calls --png out.png --fb out.fb"), 2, c.message, c.name, c.out);
         EXPECT_EQ(files(), before) << c.name;
     }
     // The script itself: missing, or a folder.

@@ -80,7 +80,9 @@ TEST_F(Cli, ScriptErrorIsOneLineAndWritesNothing) {
           "get_colour\n");
     const Result r = run("run bad.calls --png screen.png --fb screen.fb");
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, "");
+    // The script runs as it is read: the line of the call before the fault
+    // is out, the snapshot before it is not left behind.
+    EXPECT_EQ(r.out, "get_colour al=15\n");
     EXPECT_EQ(r.err, "bad.calls:3: y 70000 does not fit in 16 bits\n");
     EXPECT_EQ(files(), std::set<std::string>{"bad.calls"});
 

@@ -153,15 +153,21 @@ TEST(ScriptParser, EntriesThatAreNotBuiltAreRefusedAtTheirLine) {
     EXPECT_EQ(error_of("move_to 1 1\n# next\nline 0 0 1 1", only_state), "t.calls:3: entry line is not available yet");
 }
 
-TEST(ScriptParser, DataLiteralsMustFitTheHostDataSegment) {
+// Each line's data are laid out when its call is made, so the limit is one
+// line's: its literals word-aligned, or an install line's RequestBlock.
+TEST(ScriptParser, OneLinesDataMustFitWhatACallMayHave) {
     host::ParseOptions small = all_entries();
-    small.max_data_bytes = 8;
-    EXPECT_NO_THROW(parse("text \"abc\" 0 0\ntext \"abc\" 0 0", small));  // 4 + 4 bytes
-    EXPECT_EQ(error_of("text \"abc\" 0 0\ntext \"abc\" 0 0\ntext \"\" 0 0", small),
-              "t.calls:3: data literals and request blocks take more than 8 bytes of host memory");
-    small.max_data_bytes = 24;  // two literals and one install line, not two
-    EXPECT_EQ(error_of("text \"abc\" 0 0\ninstall 1\ntext \"abc\" 0 0\ninstall 2", small),
-              "t.calls:4: data literals and request blocks take more than 24 bytes of host memory");
+    small.max_data_bytes = 10;
+    EXPECT_NO_THROW(parse("text \"abc\" 0 0\ntext \"abc\" 0 0\ninstall 1\ntext \"123456789\" 0 0", small));
+    EXPECT_EQ(error_of("text \"abc\" 0 0\n# long\ntext \"1234567890\" 0 0", small),
+              "t.calls:3: the data of text take 12 bytes of host memory, more than the 10 one call may have");
+    small.max_data_bytes = 9;
+    EXPECT_EQ(error_of("text \"abc\" 0 0\ninstall 1", small),
+              "t.calls:2: the data of install take 10 bytes of host memory, more than the 9 one call may have");
+    // Thousands of lines whose data add up to far more than the segment.
+    std::string many;
+    for (int i = 0; i < 4000; ++i) many += "text \"label " + std::to_string(i) + " " + std::string(50, 'x') + "\" 0 0\n";
+    EXPECT_EQ(parse(many).steps.size(), 4000u);
 }
 
 TEST(ScriptParser, MissingScriptFile) {

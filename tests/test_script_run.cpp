@@ -188,14 +188,29 @@ TEST(ScriptRun, SnapshotsKeepTheScreenOfTheirLine) {
     EXPECT_EQ(out.frame_buffer, b);
 }
 
-TEST(ScriptRun, TheMostHostDataTheParserAllowsFitsTheSegment) {
+// Each call's data are laid out when it is made, over the last call's: one
+// call may have all of the segment that calls share, and any number of such
+// calls run one after the other, on every Session engine.
+TEST(ScriptRun, TheMostDataOneCallMayHaveFitsTheSegmentAgainAndAgain) {
     const size_t most = host::ParseOptions{}.max_data_bytes;
-    auto script = [](size_t literal_bytes) {
-        return "install 0xA55A\ndraw_image hex:" + std::string(2 * literal_bytes, '0') + " 1 1 0 0 1 1 0\n";
+    EXPECT_EQ(most, host::kStepDataBytes);
+    auto image_line = [](size_t literal_bytes, int fill) {
+        std::string hex;
+        hex.reserve(2 * literal_bytes);
+        for (size_t i = 0; i < literal_bytes; ++i) hex += (i % 80 == static_cast<size_t>(fill % 80)) ? "FF" : "00";
+        return "draw_image hex:" + hex + " " + std::to_string(literal_bytes / 80) + " 80 0 0 1 1 0\n";
     };
-    const RunOutcome out = host::run_script(parse(script(most - 10), all_entries()));  // 10: the install line
-    EXPECT_EQ(out.lines.size(), 1u);
-    EXPECT_THROW(parse(script(most - 9), all_entries()), host::ScriptError);
+    std::string text = "enter_graphics 1\nset_clip_window 0 0 639 479\ninstall 0xA55A\n";
+    for (int i = 0; i < 4; ++i) text += "move_to " + std::to_string(i) + " 0\n" + image_line(most / 80 * 80, i);
+    const CallScript script = parse(text, all_entries());
+    const RunOutcome native = host::run_script(script, "native");
+    EXPECT_EQ(native.lines.size(), 2u);
+    const RunOutcome emulated = host::run_script(script, "emulator");
+    EXPECT_EQ(emulated.lines, native.lines);
+    EXPECT_TRUE(emulated.frame_buffer == native.frame_buffer);
+    EXPECT_NE(native.frame_buffer, std::vector<uint8_t>(38400, 0));
+    EXPECT_NO_THROW(parse(image_line(most, 0), all_entries()));
+    EXPECT_THROW(parse(image_line(most + 1, 0), all_entries()), host::ScriptError);
 }
 
 TEST(ScriptRun, EnginesByName) {
@@ -203,12 +218,13 @@ TEST(ScriptRun, EnginesByName) {
     EXPECT_FALSE(host::is_run_engine("no-such-engine"));
     EXPECT_THROW(host::run_script(parse("get_colour"), "no-such-engine"), std::invalid_argument);
 
-    // A batch engine gets the whole parsed script and its outcome is the run's.
-    host::register_batch_runner("test-batch", [](const CallScript& s) {
-        RunOutcome o;
-        o.lines.push_back(std::to_string(s.steps.size()) + " steps");
-        o.frame_buffer.assign(38400, 0xAA);
-        return o;
+    // A batch engine gets the script's steps and hands its results to the sink.
+    host::register_batch_runner("test-batch", [](host::StepSource& steps, host::RunSink& sink) {
+        host::StepData d;
+        size_t n = 0;
+        while (steps.next(d)) ++n;
+        sink.line(std::to_string(n) + " steps");
+        sink.final_screen(std::vector<uint8_t>(38400, 0xAA));
     });
     EXPECT_TRUE(host::is_run_engine("test-batch"));
     const RunOutcome out = host::run_script(parse("get_colour\nget_colour"), "test-batch");

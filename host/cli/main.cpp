@@ -2,8 +2,11 @@
 //
 // Exit status: 0 done, 2 a fault in the script or the command line, 1 any
 // other failure (an engine that cannot run a call, a file that cannot be
-// written). On a failure no output file is written: every file is written
-// under a temporary name first and renamed only when all of them are ready.
+// written). Runs stream: a step is parsed, run and its result line printed
+// before the next is read, and a snapshot is written when its line is
+// reached. On a failure no output file is left: every file is written under
+// a temporary name first and renamed only when the run has ended well (the
+// result lines of the calls before a fault are on stdout by then).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -78,7 +81,8 @@ void print_help() {
                  "  ENTRY ARG...          a call; numbers are decimal or 0x hex, 16 bits;\n"
                  "                        far pointers take \"text\" (escapes \\\\ \\\" \\n \\r \\xHH),\n"
                  "                        hex:00FF, words:1,-2,3 or pbm:FILE (P1/P4, relative\n"
-                 "                        to the script)\n"
+                 "                        to the script; pbm:\"My Drawings/a.pbm\" for a path\n"
+                 "                        with blanks, with the string escapes)\n"
                  "  install MAGIC         install again and report what it wrote and printed\n"
                  "  snapshot FILE.png     write the screen at this point\n"
                  "  # comment\n"
@@ -195,7 +199,7 @@ RunOptions parse_run_options(int argc, char** argv, std::string_view command = "
 void write_special(const std::string& path, const std::vector<uint8_t>& bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        throw std::runtime_error("cannot write " + path + ": " +
+        throw std::runtime_error("cannot write " + host::shown_path(path) + ": " +
                                  (errno == ENXIO ? std::string("no process reads it") : std::strerror(errno)));
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     size_t done = 0;
@@ -205,11 +209,11 @@ void write_special(const std::string& path, const std::vector<uint8_t>& bytes) {
         if (n <= 0) {
             const int e = n < 0 ? errno : EIO;
             ::close(fd);
-            throw std::runtime_error("cannot write " + path + ": " + std::strerror(e));
+            throw std::runtime_error("cannot write " + host::shown_path(path) + ": " + std::strerror(e));
         }
         done += static_cast<size_t>(n);
     }
-    if (::close(fd) != 0) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+    if (::close(fd) != 0) throw std::runtime_error("cannot write " + host::shown_path(path) + ": " + std::strerror(errno));
 }
 
 // Files to write, each first under a temporary name beside it; commit()
@@ -226,18 +230,28 @@ public:
         // The temporary file beside it would be written, but the rename onto
         // a directory fails only in commit(), after earlier files are in place.
         std::error_code ec;
-        if (std::filesystem::is_directory(path, ec)) throw std::runtime_error("cannot write " + path + ": it is a directory");
+        if (std::filesystem::is_directory(path, ec))
+            throw std::runtime_error("cannot write " + host::shown_path(path) + ": it is a directory");
         const auto status = std::filesystem::status(path, ec);
         if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
             special_.emplace_back(path, bytes);
             return;
         }
-        const std::string temp = path + ".part" + std::to_string(files_.size());
-        files_.push_back({path, temp});
+        const std::string temp = temp_for(path);
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         out.close();
-        if (!out) throw std::runtime_error("cannot write " + path);
+        if (!out) throw std::runtime_error("cannot write " + host::shown_path(path));
+    }
+    // A temporary name beside `path` for a file that someone else writes;
+    // committed (or removed) with the others.
+    std::string temp_for(const std::string& path) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec))
+            throw std::runtime_error("cannot write " + host::shown_path(path) + ": it is a directory");
+        const std::string temp = path + ".part" + std::to_string(files_.size());
+        files_.push_back({path, temp});
+        return temp;
     }
     void commit() {
         for (const auto& [path, bytes] : special_) write_special(path, bytes);
@@ -245,7 +259,7 @@ public:
         for (const auto& f : files_) {
             std::error_code ec;
             std::filesystem::rename(f.temp, f.path, ec);
-            if (ec) throw std::runtime_error("cannot write " + f.path + ": " + ec.message());
+            if (ec) throw std::runtime_error("cannot write " + host::shown_path(f.path) + ": " + ec.message());
         }
         files_.clear();
     }
@@ -258,76 +272,101 @@ private:
     std::vector<std::pair<std::string, std::vector<uint8_t>>> special_;
 };
 
-std::string read_stdin() {
-    std::ostringstream text;
-    text << std::cin.rdbuf();
-    return text.str();
+// Prints each result line as it comes and writes each snapshot when its
+// line is reached (under a temporary name until the run ends well).
+class PrintingSink final : public host::RunSink {
+public:
+    PrintingSink(OutputFiles& files, bool paper) : files_(files), paper_(paper) {}
+    void line(const std::string& text) override {
+        std::cout << text << '\n';
+        if (!std::cout) throw host::SinkError("cannot write the results to standard output");
+    }
+    void snapshot(const std::string& path, const std::vector<uint8_t>& fb) override {
+        try {
+            files_.add(path, host::encode_png(fb, paper_));
+        } catch (const std::runtime_error& e) {
+            throw host::SinkError(e.what());
+        }
+    }
+    void final_screen(const std::vector<uint8_t>& fb) override { final_ = fb; }
+    const std::vector<uint8_t>& final_screen() const { return final_; }
+    // The end of a run that went well: the last lines out, every file in place.
+    void finish() {
+        std::cout.flush();
+        if (!std::cout) throw std::runtime_error("cannot write the results to standard output");
+        files_.commit();
+    }
+
+private:
+    OutputFiles& files_;
+    bool paper_;
+    std::vector<uint8_t> final_;
+};
+
+void add_screens(OutputFiles& files, const RunOptions& o, const std::vector<uint8_t>& fb) {
+    if (!o.png.empty()) files.add(o.png, host::encode_png(fb, o.paper));
+    if (!o.fb.empty()) files.add(o.fb, fb);
 }
 
 int run(int argc, char** argv) {
     const RunOptions o = parse_run_options(argc, argv);
-    // "-": the script comes from stdin, its pbm: files from the working directory.
-    const host::CallScript script = o.script == "-" ? host::parse_script(read_stdin(), "<stdin>", ".")
-                                                    : host::parse_script_file(o.script);
-    const host::RunOutcome outcome = host::run_script(script, o.engine);
-
     OutputFiles files;
-    for (const host::Snapshot& s : outcome.snapshots) files.add(s.path, host::encode_png(s.frame_buffer, o.paper));
-    if (!o.png.empty()) files.add(o.png, host::encode_png(outcome.frame_buffer, o.paper));
-    if (!o.fb.empty()) files.add(o.fb, outcome.frame_buffer);
-    for (const std::string& line : outcome.lines) std::cout << line << "\n";
-    std::cout.flush();
-    if (!std::cout) throw std::runtime_error("cannot write the results to standard output");
-    files.commit();
+    PrintingSink sink(files, o.paper);
+    if (o.script == "-") {
+        // The script comes from stdin, its pbm: files from the working directory.
+        host::ScriptParser steps(std::cin, "<stdin>", ".");
+        host::run_steps(steps, o.engine, sink);
+    } else {
+        host::ScriptFile steps(o.script);
+        host::run_steps(steps, o.engine, sink);
+    }
+    add_screens(files, o, sink.final_screen());
+    sink.finish();
     return kExitOk;
 }
 
-std::vector<uint8_t> read_binary(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // A log that is cut short or corrupt fails, unless --at stops before the
-// record that could not be read.
+// record that could not be read. The log is read record by record as it is
+// replayed; only --svg reads it whole, for the drawing.
 int replay(int argc, char** argv) {
     const RunOptions o = parse_run_options(argc, argv, "replay");
-    const host::CallLog log = host::read_call_log(read_binary(o.script));
-    const size_t count = o.at < 0 ? log.records.size() : static_cast<size_t>(o.at);
-    if (!log.error.empty() && (o.at < 0 || count > log.records.size()))
-        throw std::runtime_error(o.script + ": " + log.error +
-                                 (log.records.empty() ? "" : " (--at " + std::to_string(log.records.size()) +
-                                                                 " replays the calls before it)"));
-    if (count > log.records.size())
-        throw std::runtime_error(o.script + " has " + std::to_string(log.records.size()) + " calls, not " + std::to_string(count));
-    const host::RunOutcome outcome = host::replay_log(log, count, o.engine, o.script);
-
+    std::ifstream in(o.script, std::ios::binary);
+    std::error_code ec;
+    if (!in || std::filesystem::is_directory(o.script, ec)) throw std::runtime_error("cannot read " + host::shown_path(o.script));
+    host::CallLogReader reader(in);
+    const std::string name = host::shown_path(o.script);
+    if (!reader.error().empty()) throw std::runtime_error(name + ": " + reader.error());
     OutputFiles files;
-    if (!o.png.empty()) files.add(o.png, host::encode_png(outcome.frame_buffer, o.paper));
-    if (!o.fb.empty()) files.add(o.fb, outcome.frame_buffer);
+    PrintingSink sink(files, o.paper);
+    host::LogSteps steps(reader, name, o.at);
+    try {
+        host::run_steps(steps, o.engine, sink);
+    } catch (const host::LogError& e) {
+        throw std::runtime_error(std::string(e.what()) +
+                                 (e.records_before() == 0 || o.at >= 0
+                                      ? ""
+                                      : " (--at " + std::to_string(e.records_before()) + " replays the calls before it)"));
+    }
+    add_screens(files, o, sink.final_screen());
     if (!o.svg.empty()) {
-        const std::string svg = host::render_svg(log, count, o.paper);
+        std::ifstream whole(o.script, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+        const host::CallLog log = host::read_call_log(bytes);
+        const std::string svg = host::render_svg(log, reader.records(), o.paper);
         files.add(o.svg, std::vector<uint8_t>(svg.begin(), svg.end()));
     }
-    for (const std::string& line : outcome.lines) std::cout << line << "\n";
-    std::cout.flush();
-    if (!std::cout) throw std::runtime_error("cannot write the results to standard output");
-    files.commit();
+    sink.finish();
     return kExitOk;
 }
 
 int record(int argc, char** argv) {
     const RunOptions o = parse_run_options(argc, argv, "record");
-    const host::CallScript script = host::parse_script_file(o.script);
-    host::RunOutcome outcome;
-    const std::vector<uint8_t> log = host::record_script(script, o.engine, &outcome);
-    if (log.empty()) throw std::runtime_error("the recording driver wrote no log");
     OutputFiles files;
-    files.add(o.log, log);
-    for (const std::string& line : outcome.lines) std::cout << line << "\n";
-    std::cout.flush();
-    if (!std::cout) throw std::runtime_error("cannot write the results to standard output");
-    files.commit();
+    PrintingSink sink(files, o.paper);
+    host::ScriptFile steps(o.script);
+    const std::string temp = files.temp_for(o.log);
+    if (!host::record_steps(steps, o.engine, sink, temp)) throw std::runtime_error("the recording driver wrote no log");
+    sink.finish();
     return kExitOk;
 }
 
@@ -336,6 +375,7 @@ int record(int argc, char** argv) {
 int main(int argc, char** argv) {
     // A reader that goes away is a write error to report, not a signal.
     std::signal(SIGPIPE, SIG_IGN);
+    std::ios::sync_with_stdio(false);
     try {
         if (argc < 2) throw UsageError{"no command"};
         const std::string_view command = argv[1];
@@ -364,15 +404,19 @@ int main(int argc, char** argv) {
         if (command == "record") return record(argc, argv);
         throw UsageError{"unknown command " + std::string(command)};
     } catch (const UsageError& e) {
+        std::cout.flush();
         std::cerr << "mcga640: " << e.message << "\n" << kUsage;
         return kExitUsage;
     } catch (const host::ScriptError& e) {
+        std::cout.flush();
         std::cerr << e.what() << "\n";
         return kExitUsage;
     } catch (const host::RunError& e) {
+        std::cout.flush();
         std::cerr << e.what() << "\n";
         return kExitFailure;
     } catch (const std::exception& e) {
+        std::cout.flush();
         std::cerr << "mcga640: " << e.what() << "\n";
         return kExitFailure;
     }

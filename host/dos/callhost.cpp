@@ -1,6 +1,8 @@
 // CALLHOST.COM: loads MCGA640.DRV with DOS's own loader, installs it and
 // replays a call list, writing every result and the screen to RESULTS.BIN
-// (the formats are in lib/engine/call_list_format.h).
+// (the formats are in lib/engine/call_list_format.h). The list is read as it
+// is replayed, through one small buffer, and each step's host data comes with
+// it, so a list of any length runs in the same memory.
 //
 // Memory is laid out as on the PC model, so that the blocks the driver takes
 // from DOS get the same segments there and here: the program shrinks its
@@ -155,6 +157,24 @@ public:
         v = static_cast<uint16_t>(lo | (hi << 8));
         return true;
     }
+    // The next n bytes to seg:off.
+    bool get_far(uint16_t seg, uint16_t off, uint16_t n) {
+        while (n) {
+            if (at_ == filled_) {
+                const int32_t got = read_far(handle_, own_segment(), offset_of(buffer_), sizeof buffer_);
+                if (got <= 0) return false;
+                filled_ = static_cast<uint16_t>(got);
+                at_ = 0;
+            }
+            uint16_t chunk = static_cast<uint16_t>(filled_ - at_);
+            if (chunk > n) chunk = n;
+            for (uint16_t i = 0; i < chunk; ++i) poke8(seg, static_cast<uint16_t>(off + i), buffer_[at_ + i]);
+            at_ = static_cast<uint16_t>(at_ + chunk);
+            off = static_cast<uint16_t>(off + chunk);
+            n = static_cast<uint16_t>(n - chunk);
+        }
+        return true;
+    }
 
 private:
     uint16_t handle_;
@@ -283,8 +303,9 @@ bool load_driver() {
 
 // The frame buffer, or the picture leave_graphics left behind once the
 // display has gone back to text.
+// A tag of 0 writes none.
 void put_screen(uint8_t tag) {
-    g_out.put8(tag);
+    if (tag) g_out.put8(tag);
     uint16_t handle, error;
     if (video_mode() != kGraphicsMode && g_run.have_left && open_file(kLeftName, handle, error)) {
         uint16_t copied = 0;
@@ -299,6 +320,21 @@ void put_screen(uint8_t tag) {
         return;
     }
     g_out.put_far(kVideoSegment, 0, callhost::kFrameBufferBytes);
+}
+
+// The snapshot's file name, handed back before its screen.
+bool snapshot() {
+    uint16_t n;
+    if (!g_in.get16(n)) return false;
+    g_out.put8(callhost::kRecordSnapshot);
+    g_out.put16(n);
+    for (uint16_t i = 0; i < n; ++i) {
+        uint8_t b;
+        if (!g_in.get8(b)) return false;
+        g_out.put8(b);
+    }
+    put_screen(0);
+    return true;
 }
 
 void keep_left_picture() {
@@ -404,6 +440,7 @@ bool call(uint8_t entry) {
     const uint32_t result = call_entry(entry, words, count);
 
     g_out.put8(callhost::kRecordCall);
+    g_out.put8(entry);
     g_out.put16(static_cast<uint16_t>(result));
     g_out.put16(static_cast<uint16_t>(result >> 16));
     g_out.put8(out_bytes);
@@ -451,11 +488,6 @@ bool run() {
         fail("cannot shrink the program's memory block: DOS error ").hex(r.ax);
         return false;
     }
-    for (uint16_t i = 0; i < g_run.data_bytes; ++i) {
-        uint8_t b;
-        if (!g_in.get8(b)) return early_end();
-        poke8(g_run.data_segment, i, b);
-    }
     if (!load_driver()) return false;
 
     if (!chain_intact("loading", 0)) return false;
@@ -463,14 +495,25 @@ bool run() {
         uint8_t tag;
         if (!g_in.get8(tag)) return early_end();
         bool ok = true;
-        if (tag == callhost::kStepInstall) {
+        if (tag == callhost::kStepData) {
+            uint16_t offset, n;
+            ok = g_in.get16(offset) && g_in.get16(n);
+            if (ok && (offset > g_run.data_bytes || n > g_run.data_bytes - offset)) {
+                fail("CALLS.BIN places data beyond the host data segment");
+                return false;
+            }
+            ok = ok && g_in.get_far(g_run.data_segment, offset, n);
+            if (!ok) return early_end();
+            --step;  // no step of its own: the data of the one that follows
+            continue;
+        } else if (tag == callhost::kStepInstall) {
             uint16_t request;
             ok = g_in.get16(request) && install(request);
         } else if (tag == callhost::kStepCall) {
             uint8_t entry;
             ok = g_in.get8(entry) && call(entry);
         } else if (tag == callhost::kStepSnapshot) {
-            put_screen(callhost::kRecordSnapshot);
+            ok = snapshot();
         } else if (tag == callhost::kStepEnd) {
             break;
         } else {

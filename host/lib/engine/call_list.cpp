@@ -1,5 +1,7 @@
 #include "lib/engine/call_list.h"
 
+#include <sstream>
+
 #include "image/install.h"
 #include "lib/engine/call_list_format.h"
 #include "pcmodel/machine.h"
@@ -8,233 +10,246 @@ namespace host {
 
 namespace {
 
-// One area in host memory holds the out-parameters of every call, each
-// word-aligned from its start, as the script runner lays them.
-constexpr uint16_t kOutAreaBytes = 16;
 constexpr uint16_t kRequestBytes = 10;
-constexpr uint16_t kRequestFill = 0xEE;
+constexpr uint8_t kRequestFill = 0xEE;
 
 uint16_t aligned(uint32_t n) { return static_cast<uint16_t>((n + 1) & ~1u); }
 
-void put16(std::vector<uint8_t>& b, uint16_t v) {
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
+// A RequestBlock as Session::install lays it: filled, then the host magic
+// and an info_word of 0.
+std::vector<uint8_t> request_block(uint16_t magic) {
+    std::vector<uint8_t> b(kRequestBytes, kRequestFill);
+    b[mcga::kRequestHostMagic] = static_cast<uint8_t>(magic);
+    b[mcga::kRequestHostMagic + 1] = static_cast<uint8_t>(magic >> 8);
+    b[mcga::kRequestInfoWord] = 0;
+    b[mcga::kRequestInfoWord + 1] = 0;
+    return b;
 }
-
-// The host data segment as a Session fills it: each piece word-aligned after the last.
-class HostData {
-public:
-    HostData(const CallScript& script) : script_(script) {}
-    uint16_t reserve(uint32_t n, uint8_t fill, int line) {
-        if (bytes_.size() + n > callhost::kMaxDataBytes)
-            throw RunError(script_.file, line, "host data does not fit in its segment");
-        const uint16_t at = static_cast<uint16_t>(bytes_.size());
-        bytes_.resize(bytes_.size() + n, fill);
-        bytes_.resize(aligned(bytes_.size()), 0);
-        return at;
-    }
-    uint16_t request(uint16_t magic, int line) {
-        const uint16_t at = reserve(kRequestBytes, kRequestFill, line);
-        set16(at + mcga::kRequestHostMagic, magic);
-        set16(at + mcga::kRequestInfoWord, 0);
-        return at;
-    }
-    void set16(size_t at, uint16_t v) {
-        bytes_[at] = static_cast<uint8_t>(v);
-        bytes_[at + 1] = static_cast<uint8_t>(v >> 8);
-    }
-    std::vector<uint8_t>& bytes() { return bytes_; }
-
-private:
-    const CallScript& script_;
-    std::vector<uint8_t> bytes_;
-};
 
 }  // namespace
 
 CallListLayout model_layout() { return {pcmodel::kLoadSegment, image_load_paragraphs(), pcmodel::kHostDataSegment}; }
 
-std::vector<uint8_t> encode_call_list(const CallScript& script, const CallListLayout& layout) {
-    HostData data(script);
-    const uint16_t first_request = data.request(mcga::kQuietHostMagic, 0);
-    std::vector<uint16_t> blob_at;
-    for (const auto& blob : script.blobs) {
-        const uint16_t at = data.reserve(blob.size(), 0, 0);
-        std::copy(blob.begin(), blob.end(), data.bytes().begin() + at);
-        blob_at.push_back(at);
-    }
-    const uint16_t out_area = data.reserve(kOutAreaBytes, 0, 0);
+CallListWriter::CallListWriter(std::ostream& out, std::string file, const CallListLayout& layout)
+    : out_(out), file_(std::move(file)), layout_(layout) {
+    out_.write(callhost::kCallListMagic, 4);
+    put16(layout.load_segment);
+    put16(layout.load_paragraphs);
+    put16(layout.data_segment);
+    put16(kHostDataBytes);
+    data(kFirstRequestOffset, request_block(mcga::kQuietHostMagic));
+    put8(callhost::kStepInstall);
+    put16(kFirstRequestOffset);
+}
 
-    std::vector<uint8_t> steps;
-    steps.push_back(callhost::kStepInstall);
-    put16(steps, first_request);
-    for (const ScriptStep& step : script.steps) {
-        switch (step.op) {
-            case ScriptStep::Op::Install:
-                steps.push_back(callhost::kStepInstall);
-                put16(steps, data.request(step.magic, step.line));
-                break;
-            case ScriptStep::Op::Snapshot:
-                steps.push_back(callhost::kStepSnapshot);
-                break;
-            case ScriptStep::Op::Call: {
-                if (step.entry >= mcga::kEntryCount)
-                    throw RunError(script.file, step.line, "no entry " + std::to_string(step.entry));
-                const mcga::EntrySpec& entry = mcga::kEntryTable[step.entry];
-                std::vector<uint16_t> words;
-                uint16_t segment_mask = 0;
-                uint16_t out_used = 0;
-                auto far = [&](uint16_t off) {
-                    segment_mask = static_cast<uint16_t>(segment_mask | (1u << words.size()));
-                    words.push_back(layout.data_segment);
-                    words.push_back(off);
-                };
-                for (const ScriptArg& arg : step.args) {
-                    switch (arg.kind) {
-                        case ScriptArg::Kind::Word: words.push_back(arg.word); break;
-                        case ScriptArg::Kind::Data: far(blob_at.at(arg.blob)); break;
-                        case ScriptArg::Kind::Out:
-                            far(static_cast<uint16_t>(out_area + out_used));
-                            out_used = static_cast<uint16_t>(out_used + aligned(out_param_bytes(arg.param)));
-                            break;
-                    }
-                }
-                if (words.size() != entry.words || words.size() > callhost::kMaxCallWords)
-                    throw RunError(script.file, step.line,
-                                   std::string(entry.name) + " takes " + std::to_string(entry.words) + " argument words");
-                if (out_used > kOutAreaBytes)
-                    throw RunError(script.file, step.line, "out-parameters beyond their area");
-                steps.push_back(callhost::kStepCall);
-                steps.push_back(step.entry);
-                steps.push_back(static_cast<uint8_t>(words.size()));
-                put16(steps, segment_mask);
-                for (uint16_t w : words) put16(steps, w);
-                put16(steps, out_area);
-                steps.push_back(static_cast<uint8_t>(out_used));
-                break;
+void CallListWriter::put16(uint16_t v) {
+    put8(static_cast<uint8_t>(v));
+    put8(static_cast<uint8_t>(v >> 8));
+}
+
+void CallListWriter::data(uint16_t at, const std::vector<uint8_t>& bytes) {
+    put8(callhost::kStepData);
+    put16(at);
+    put16(static_cast<uint16_t>(bytes.size()));
+    out_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void CallListWriter::add(const StepData& d) {
+    const ScriptStep& step = d.step;
+    if (const size_t bytes = d.data_bytes(); bytes > kStepDataBytes)
+        throw RunError(file_, step.line,
+                       "the call's data take " + std::to_string(bytes) + " bytes of host memory, more than the " +
+                           std::to_string(kStepDataBytes) + " one call may have");
+    switch (step.op) {
+        case ScriptStep::Op::Install:
+            data(kStepDataOffset, request_block(step.magic));
+            put8(callhost::kStepInstall);
+            put16(kStepDataOffset);
+            break;
+        case ScriptStep::Op::Snapshot:
+            if (step.path.size() > 0xFFFF) throw RunError(file_, step.line, "a snapshot's file name is longer than 65535 bytes");
+            put8(callhost::kStepSnapshot);
+            put16(static_cast<uint16_t>(step.path.size()));
+            out_.write(step.path.data(), static_cast<std::streamsize>(step.path.size()));
+            break;
+        case ScriptStep::Op::Call: {
+            if (step.entry >= mcga::kEntryCount) throw RunError(file_, step.line, "no entry " + std::to_string(step.entry));
+            const mcga::EntrySpec& entry = mcga::kEntryTable[step.entry];
+            // The step's literals one after the other from the step data offset.
+            uint16_t blob_at[8];
+            uint32_t at = kStepDataOffset;
+            if (d.blob_count > sizeof blob_at / sizeof blob_at[0])
+                throw RunError(file_, step.line, std::string(entry.name) + " has more data literals than parameters");
+            for (size_t i = 0; i < d.blob_count; ++i) {
+                blob_at[i] = static_cast<uint16_t>(at);
+                at += aligned(static_cast<uint32_t>(d.blob(i).size()));
             }
+            uint16_t words[callhost::kMaxCallWords + 2];
+            size_t count = 0;
+            uint16_t segment_mask = 0;
+            uint16_t out_used = 0;
+            bool too_many = false;
+            auto push = [&](uint16_t w) {
+                if (count < sizeof words / sizeof words[0]) words[count] = w;
+                else too_many = true;
+                ++count;
+            };
+            auto far = [&](uint16_t off) {
+                if (count < 16) segment_mask = static_cast<uint16_t>(segment_mask | (1u << count));
+                push(layout_.data_segment);
+                push(off);
+            };
+            for (const ScriptArg& arg : step.args) {
+                switch (arg.kind) {
+                    case ScriptArg::Kind::Word: push(arg.word); break;
+                    case ScriptArg::Kind::Data:
+                        if (arg.blob >= d.blob_count) throw RunError(file_, step.line, "a far pointer to no data");
+                        far(blob_at[arg.blob]);
+                        break;
+                    case ScriptArg::Kind::Out:
+                        far(static_cast<uint16_t>(kOutAreaOffset + out_used));
+                        out_used = static_cast<uint16_t>(out_used + aligned(out_param_bytes(arg.param)));
+                        break;
+                }
+            }
+            if (too_many || count != entry.words || count > callhost::kMaxCallWords)
+                throw RunError(file_, step.line,
+                               std::string(entry.name) + " takes " + std::to_string(entry.words) + " argument words");
+            if (out_used > kOutAreaBytes) throw RunError(file_, step.line, "out-parameters beyond their area");
+            for (size_t i = 0; i < d.blob_count; ++i) data(blob_at[i], d.blob(i));
+            put8(callhost::kStepCall);
+            put8(step.entry);
+            put8(static_cast<uint8_t>(count));
+            put16(segment_mask);
+            for (size_t i = 0; i < count; ++i) put16(words[i]);
+            put16(kOutAreaOffset);
+            put8(static_cast<uint8_t>(out_used));
+            break;
         }
     }
-    steps.push_back(callhost::kStepEnd);
+    ++steps_;
+}
 
-    std::vector<uint8_t> file(callhost::kCallListMagic, callhost::kCallListMagic + 4);
-    put16(file, layout.load_segment);
-    put16(file, layout.load_paragraphs);
-    put16(file, layout.data_segment);
-    put16(file, static_cast<uint16_t>(data.bytes().size()));
-    file.insert(file.end(), data.bytes().begin(), data.bytes().end());
-    file.insert(file.end(), steps.begin(), steps.end());
-    return file;
+void CallListWriter::finish() { put8(callhost::kStepEnd); }
+
+std::vector<uint8_t> encode_call_list(const CallScript& script, const CallListLayout& layout) {
+    std::ostringstream out;
+    CallListWriter writer(out, script.file, layout);
+    CallScriptSource steps(script);
+    StepData d;
+    while (steps.next(d)) writer.add(d);
+    writer.finish();
+    const std::string s = out.str();
+    return std::vector<uint8_t>(s.begin(), s.end());
 }
 
 namespace {
 
 class RecordReader {
 public:
-    explicit RecordReader(const std::vector<uint8_t>& b) : b_(b) {}
+    explicit RecordReader(std::istream& in) : in_(in) {}
     uint8_t get8() {
-        need(1);
-        return b_[at_++];
+        const int c = in_.get();
+        if (c == std::char_traits<char>::eof())
+            throw ResultsError("the results file ends early: the host program did not finish");
+        return static_cast<uint8_t>(c);
     }
     uint16_t get16() {
-        need(2);
-        const uint16_t v = static_cast<uint16_t>(b_[at_] | (b_[at_ + 1] << 8));
-        at_ += 2;
-        return v;
+        const uint8_t lo = get8();
+        return static_cast<uint16_t>(lo | (get8() << 8));
     }
-    std::vector<uint8_t> bytes(size_t n) {
-        need(n);
-        std::vector<uint8_t> v(b_.begin() + static_cast<std::ptrdiff_t>(at_), b_.begin() + static_cast<std::ptrdiff_t>(at_ + n));
-        at_ += n;
-        return v;
+    void bytes(size_t n, std::vector<uint8_t>& v) {
+        v.resize(n);
+        in_.read(reinterpret_cast<char*>(v.data()), static_cast<std::streamsize>(n));
+        if (static_cast<size_t>(in_.gcount()) != n)
+            throw ResultsError("the results file ends early: the host program did not finish");
     }
     // The next record's tag; the host program's failure report ends the file.
-    uint8_t tag(uint8_t expected, const char* what) {
+    uint8_t tag() {
         const uint8_t t = get8();
         if (t == callhost::kRecordError) {
-            const uint8_t n = get8();
-            const std::vector<uint8_t> m = bytes(n);
+            std::vector<uint8_t> m;
+            bytes(get8(), m);
             throw ResultsError(std::string(m.begin(), m.end()));
         }
-        if (t != expected) throw ResultsError(std::string("the results file holds no ") + what + " where one belongs");
         return t;
     }
 
 private:
-    void need(size_t n) {
-        if (at_ + n > b_.size()) throw ResultsError("the results file ends early: the host program did not finish");
-    }
-    const std::vector<uint8_t>& b_;
-    size_t at_ = 0;
+    std::istream& in_;
 };
 
-StepRecord read_install(RecordReader& in) {
-    StepRecord r;
-    r.op = ScriptStep::Op::Install;
-    in.tag(callhost::kRecordInstall, "install record");
-    r.install.ax = in.get16();
-    for (uint16_t& w : r.install.request) w = in.get16();
-    const std::vector<uint8_t> printed = in.bytes(in.get16());
-    r.install.printed.assign(printed.begin(), printed.end());
-    return r;
+InstallOutcome read_install(RecordReader& in) {
+    InstallOutcome o;
+    o.ax = in.get16();
+    for (uint16_t& w : o.request) w = in.get16();
+    std::vector<uint8_t> printed;
+    in.bytes(in.get16(), printed);
+    o.printed.assign(printed.begin(), printed.end());
+    return o;
 }
 
 }  // namespace
 
-CallListResults decode_results(const CallScript& script, const std::vector<uint8_t>& results) {
-    RecordReader in(results);
-    CallListResults out;
-    out.first_install = read_install(in);
-    for (const ScriptStep& step : script.steps) {
-        StepRecord r;
-        r.op = step.op;
-        switch (step.op) {
-            case ScriptStep::Op::Install: r = read_install(in); break;
-            case ScriptStep::Op::Snapshot:
-                in.tag(callhost::kRecordSnapshot, "snapshot");
-                r.frame_buffer = in.bytes(callhost::kFrameBufferBytes);
-                break;
-            case ScriptStep::Op::Call: {
-                in.tag(callhost::kRecordCall, "call record");
-                r.result.ax = in.get16();
-                r.result.dx = in.get16();
-                const std::vector<uint8_t> area = in.bytes(in.get8());
-                // Each out-parameter from its word-aligned place in the area.
-                size_t at = 0;
-                for (const ScriptArg& arg : step.args) {
-                    if (arg.kind != ScriptArg::Kind::Out) continue;
-                    const uint16_t n = out_param_bytes(arg.param);
-                    if (at + n > area.size()) throw ResultsError("a call record holds fewer out-parameter bytes than the call has");
-                    r.out.insert(r.out.end(), area.begin() + static_cast<std::ptrdiff_t>(at), area.begin() + static_cast<std::ptrdiff_t>(at + n));
-                    at += aligned(n);
-                }
+void read_results(std::istream& input, size_t steps, RunSink& sink) {
+    RecordReader in(input);
+    if (in.tag() != callhost::kRecordInstall) throw ResultsError("the results file does not start with the install record");
+    read_install(in);
+    std::vector<uint8_t> area, out, screen;
+    std::string path;
+    for (size_t done = 0;; ++done) {
+        const uint8_t t = in.tag();
+        if (t == callhost::kRecordFinal) {
+            if (done != steps)
+                throw ResultsError("the results file holds " + std::to_string(done) + " records for " +
+                                   std::to_string(steps) + " steps");
+            break;
+        }
+        if (done == steps) throw ResultsError("the results file holds more records than the call list steps");
+        switch (t) {
+            case callhost::kRecordInstall: sink.line(install_line(read_install(in))); break;
+            case callhost::kRecordSnapshot: {
+                in.bytes(in.get16(), area);
+                path.assign(area.begin(), area.end());
+                in.bytes(callhost::kFrameBufferBytes, screen);
+                sink.snapshot(path, screen);
                 break;
             }
+            case callhost::kRecordCall: {
+                const uint8_t entry = in.get8();
+                if (entry >= mcga::kEntryCount) throw ResultsError("a call record names no entry");
+                const mcga::EntrySpec& e = mcga::kEntryTable[entry];
+                CallResult r;
+                r.ax = in.get16();
+                r.dx = in.get16();
+                in.bytes(in.get8(), area);
+                // Each out-parameter from its word-aligned place in the area.
+                out.clear();
+                size_t at = 0;
+                for (uint8_t p = 0; p < e.param_count; ++p) {
+                    if (!mcga::is_out(e.params[p].kind)) continue;
+                    const uint16_t n = out_param_bytes(e.params[p].kind);
+                    if (at + n > area.size()) throw ResultsError("a call record holds fewer out-parameter bytes than the call has");
+                    out.insert(out.end(), area.begin() + static_cast<std::ptrdiff_t>(at),
+                               area.begin() + static_cast<std::ptrdiff_t>(at + n));
+                    at += aligned(n);
+                }
+                if (std::string line = call_line(e, r, out); !line.empty()) sink.line(line);
+                break;
+            }
+            default: throw ResultsError("the results file holds an unknown record");
         }
-        out.steps.push_back(std::move(r));
     }
-    in.tag(callhost::kRecordFinal, "final screen");
-    out.frame_buffer = in.bytes(callhost::kFrameBufferBytes);
-    in.tag(callhost::kRecordEnd, "end mark");
-    return out;
+    in.bytes(callhost::kFrameBufferBytes, screen);
+    if (in.tag() != callhost::kRecordEnd) throw ResultsError("the results file holds no end mark where one belongs");
+    sink.final_screen(screen);
 }
 
-RunOutcome run_outcome(const CallScript& script, const CallListResults& results) {
-    RunOutcome outcome;
-    for (size_t i = 0; i < script.steps.size(); ++i) {
-        const ScriptStep& step = script.steps[i];
-        const StepRecord& r = results.steps.at(i);
-        switch (step.op) {
-            case ScriptStep::Op::Install: outcome.lines.push_back(install_line(r.install)); break;
-            case ScriptStep::Op::Snapshot: outcome.snapshots.push_back(Snapshot{step.path, r.frame_buffer}); break;
-            case ScriptStep::Op::Call:
-                if (std::string line = call_line(mcga::kEntryTable[step.entry], r.result, r.out); !line.empty())
-                    outcome.lines.push_back(std::move(line));
-                break;
-        }
-    }
-    outcome.frame_buffer = results.frame_buffer;
-    return outcome;
+RunOutcome decode_results(const std::vector<uint8_t>& results, size_t steps) {
+    std::istringstream in(std::string(results.begin(), results.end()));
+    OutcomeSink sink;
+    read_results(in, steps, sink);
+    return std::move(sink.outcome);
 }
 
 }  // namespace host

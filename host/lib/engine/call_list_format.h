@@ -3,11 +3,15 @@
 // it needs nothing beyond <stdint.h>. All numbers are little-endian.
 //
 // CALLS.BIN, the call list the CLI writes:
-//   header   "MCL1", load_segment, load_paragraphs, data_segment, data_bytes
-//            (16-bit words), then data_bytes bytes: the host data as it is to
-//            lie at data_segment:0000 (request blocks, data literals and the
-//            out-parameter area, already laid out).
-//   steps    one tag byte each:
+//   header   "MCL2", load_segment, load_paragraphs, data_segment, data_bytes
+//            (16-bit words): the host data segment at data_segment:0000,
+//            data_bytes long, which the program keeps free for the steps.
+//   steps    one tag byte each, read as they come (the list may be of any
+//            length; the data of a step come with it):
+//   'D' u16 offset, u16 n, n bytes
+//                          host data for the next step, copied to
+//                          data_segment:offset (request blocks and data
+//                          literals; a later step's data may lie over them)
 //   'I' u16 request        install with the RequestBlock at data_segment:request
 //   'C' u8 entry, u8 n, u16 segment_mask, n x u16 word, u16 out_offset, u8 out_bytes
 //                          far-call entry `entry` with n argument words in push
@@ -16,13 +20,15 @@
 //                          host program fills in; out_bytes bytes at
 //                          data_segment:out_offset are zeroed before the call
 //                          and reported after it
-//   'S'                    snapshot of the screen
+//   'S' u16 n, n bytes     snapshot of the screen; the n bytes (the file name
+//                          the script gave) are handed back in its record
 //   'E'                    end of the list
 //
-// RESULTS.BIN, what the host program writes, one record per step in order:
+// RESULTS.BIN, what the host program writes, one record per step in order
+// ('D' steps have none):
 //   'I' u16 ax, 5 x u16 RequestBlock words after the call, u16 n, n bytes printed
-//   'C' u16 ax, u16 dx, u8 n, n out-parameter bytes
-//   'S' 38,400 frame-buffer bytes
+//   'C' u8 entry, u16 ax, u16 dx, u8 n, n out-parameter bytes
+//   'S' u16 n, the n bytes of the step's file name, 38,400 frame-buffer bytes
 // then 'F' and the final 38,400 frame-buffer bytes, and 'Z' once everything
 // is written. A failure ends the file with 'X', u8 n, n bytes of message.
 //
@@ -35,9 +41,10 @@
 
 namespace callhost {
 
-inline constexpr char kCallListMagic[4] = {'M', 'C', 'L', '1'};
+inline constexpr char kCallListMagic[4] = {'M', 'C', 'L', '2'};
 inline constexpr uint16_t kHeaderBytes = 12;
 
+inline constexpr uint8_t kStepData = 'D';
 inline constexpr uint8_t kStepInstall = 'I';
 inline constexpr uint8_t kStepCall = 'C';
 inline constexpr uint8_t kStepSnapshot = 'S';

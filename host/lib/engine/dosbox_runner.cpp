@@ -18,6 +18,7 @@
 
 #include "emu/emulator_engine.h"
 #include "lib/engine/call_list_format.h"
+#include "lib/script/script_parser.h"
 
 #ifndef MCGA_DOS_HOST_PROGRAM
 #define MCGA_DOS_HOST_PROGRAM "CALLHOST.COM"
@@ -47,19 +48,19 @@ std::string find_program(const std::string& name) {
 
 std::vector<uint8_t> read_file(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
-    if (!in) throw DosboxError("cannot read " + p.string());
+    if (!in) throw DosboxError("cannot read " + shown_path(p.string()));
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void write_file(const fs::path& p, const std::vector<uint8_t>& bytes) {
     std::ofstream out(p, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw DosboxError("cannot write " + p.string());
+    if (!out) throw DosboxError("cannot write " + shown_path(p.string()));
 }
 
 void copy_in(const std::string& from, const fs::path& to, const char* what) {
     if (from.empty() || !fs::is_regular_file(from))
-        throw DosboxError(std::string(what) + " not found" + (from.empty() ? "" : ": " + from));
+        throw DosboxError(std::string(what) + " not found" + (from.empty() ? "" : ": " + shown_path(from)));
     write_file(to, read_file(from));
 }
 
@@ -156,10 +157,11 @@ DosboxOptions default_dosbox_options() {
     return o;
 }
 
-std::vector<uint8_t> run_call_list_in_dosbox(const std::vector<uint8_t>& call_list, const DosboxOptions& options) {
+void run_in_dosbox(const DosboxOptions& options, const std::function<void(const fs::path&)>& write_calls,
+                   const std::function<void(const fs::path&)>& read_results) {
     const std::string dosbox = find_program(options.dosbox);
     if (dosbox.empty())
-        throw DosboxError("dosbox is not installed (no " + options.dosbox + " on PATH; tools/setup.sh installs it)");
+        throw DosboxError("dosbox is not installed (no " + shown_path(options.dosbox) + " on PATH; tools/setup.sh installs it)");
 
     std::string pattern = (fs::temp_directory_path() / "mcga640-dosbox-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw DosboxError("cannot make a folder for DOSBox: " + std::string(std::strerror(errno)));
@@ -168,11 +170,11 @@ std::vector<uint8_t> run_call_list_in_dosbox(const std::vector<uint8_t>& call_li
     copy_in(options.host_program, dir / callhost::kHostProgramName, "the DOS host program");
     // A missing image is left for the host program to find, as a host would.
     if (fs::is_regular_file(options.driver_image)) copy_in(options.driver_image, dir / callhost::kDriverName, "the driver image");
-    write_file(dir / callhost::kCallListName, call_list);
+    write_calls(dir / callhost::kCallListName);
     const std::string conf = configuration(dir);
     write_file(dir / "dosbox.conf", std::vector<uint8_t>(conf.begin(), conf.end()));
     const fs::path log = dir / "dosbox.log";
-    const std::string where = options.keep_folder ? " (files in " + dir.string() + ")" : "";
+    const std::string where = options.keep_folder ? " (files in " + shown_path(dir.string()) + ")" : "";
 
     // Everything the child needs, made before fork.
     const std::string conf_path = (dir / "dosbox.conf").string(), log_path = log.string(), dir_path = dir.string();
@@ -235,29 +237,64 @@ std::vector<uint8_t> run_call_list_in_dosbox(const std::vector<uint8_t>& call_li
         if (!options.collect.empty() && fs::is_regular_file(dir / options.collect))
             *options.collected = read_file(dir / options.collect);
     }
+    if (options.collected_file && !options.collect.empty() && fs::is_regular_file(dir / options.collect))
+        options.collected_file(dir / options.collect);
     const fs::path results = dir / callhost::kResultsName;
     if (!fs::exists(results))
         throw DosboxError("the DOS host program wrote no results: it did not run" + where + log_tail(log));
-    return read_file(results);
+    read_results(results);
 }
 
-CallListResults run_call_script_in_dosbox(const CallScript& script, const DosboxOptions& options) {
-    const std::vector<uint8_t> results = run_call_list_in_dosbox(encode_call_list(script), options);
-    try {
-        return decode_results(script, results);
-    } catch (const ResultsError& e) {
-        throw DosboxError(std::string("the DOS host program failed: ") + e.what() + " (driver image " +
-                          options.driver_image + ")");
-    }
+std::vector<uint8_t> run_call_list_in_dosbox(const std::vector<uint8_t>& call_list, const DosboxOptions& options) {
+    std::vector<uint8_t> results;
+    run_in_dosbox(
+        options, [&](const fs::path& calls) { write_file(calls, call_list); },
+        [&](const fs::path& file) { results = read_file(file); });
+    return results;
+}
+
+void run_steps_in_dosbox(StepSource& steps, RunSink& sink, const DosboxOptions& options, const CallListLayout& layout) {
+    size_t count = 0;
+    run_in_dosbox(
+        options,
+        [&](const fs::path& calls) {
+            std::ofstream out(calls, std::ios::binary | std::ios::trunc);
+            CallListWriter writer(out, steps.file(), layout);
+            StepData d;
+            while (steps.next(d)) writer.add(d);
+            writer.finish();
+            count = writer.steps();
+            out.close();
+            if (!out) throw DosboxError("cannot write " + shown_path(calls.string()));
+        },
+        [&](const fs::path& results) {
+            std::ifstream in(results, std::ios::binary);
+            if (!in) throw DosboxError("cannot read " + shown_path(results.string()));
+            try {
+                read_results(in, count, sink);
+            } catch (const ResultsError& e) {
+                throw DosboxError(std::string("the DOS host program failed: ") + e.what() + " (driver image " +
+                                  shown_path(options.driver_image) + ")");
+            }
+        });
+}
+
+RunOutcome run_call_script_in_dosbox(const CallScript& script, const DosboxOptions& options) {
+    CallScriptSource steps(script);
+    OutcomeSink sink;
+    run_steps_in_dosbox(steps, sink, options);
+    return std::move(sink.outcome);
 }
 
 RunOutcome run_script_in_dosbox(const CallScript& script, const DosboxOptions& options) {
-    return run_outcome(script, run_call_script_in_dosbox(script, options));
+    return run_call_script_in_dosbox(script, options);
 }
 
 namespace {
 const bool registered = [] {
-    register_batch_runner("dosbox", [](const CallScript& script) { return run_script_in_dosbox(script); });
+    register_batch_runner("dosbox", [](StepSource& steps, RunSink& sink) {
+        run_steps_in_dosbox(steps, sink, default_dosbox_options());
+    });
     return true;
 }();
 }  // namespace

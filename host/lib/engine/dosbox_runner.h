@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,9 @@ struct DosboxOptions {
     // `collected` after a successful run; empty when the run made none.
     std::string collect;
     std::vector<uint8_t>* collected = nullptr;
+    // Called with that file's path in the folder, before it is removed (to
+    // copy a file too large to hold).
+    std::function<void(const std::filesystem::path&)> collected_file;
 };
 
 // $MCGA640_DOSBOX and $MCGA640_CALLHOST when set, otherwise dosbox from
@@ -50,11 +54,22 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Runs DOSBox once in a fresh folder: `write_calls` writes the call list to
+// the path it is given before DOSBox starts, `read_results` reads the host
+// program's RESULTS.BIN after a run that ended well.
+void run_in_dosbox(const DosboxOptions& options, const std::function<void(const std::filesystem::path&)>& write_calls,
+                   const std::function<void(const std::filesystem::path&)>& read_results);
+
 // Runs `call_list` in DOSBox and returns the host program's RESULTS.BIN.
 std::vector<uint8_t> run_call_list_in_dosbox(const std::vector<uint8_t>& call_list, const DosboxOptions& options);
 
+// The streaming run: the call list written to its file as `steps` are
+// parsed, the results handed to `sink` as they are read back.
+void run_steps_in_dosbox(StepSource& steps, RunSink& sink, const DosboxOptions& options = default_dosbox_options(),
+                         const CallListLayout& layout = model_layout());
+
 // Encodes `script`, runs it and decodes what it reported.
-CallListResults run_call_script_in_dosbox(const CallScript& script, const DosboxOptions& options = default_dosbox_options());
+RunOutcome run_call_script_in_dosbox(const CallScript& script, const DosboxOptions& options = default_dosbox_options());
 // The same as the script runner's outcome: the batch engine "dosbox" of
 // run_script, registered by this module.
 RunOutcome run_script_in_dosbox(const CallScript& script, const DosboxOptions& options = default_dosbox_options());

@@ -81,6 +81,10 @@ public:
     FarPtr place_cstring(std::string_view s);   // the characters, then a 0 byte
     FarPtr place_words(const std::vector<int16_t>& words);
     FarPtr reserve(uint16_t bytes, uint8_t fill = 0);
+    // Bytes placed so far; rewind_data(n) places the next data at offset n
+    // again, over what lay there (host data a finished call no longer needs).
+    uint32_t data_used() const { return next_; }
+    void rewind_data(uint32_t to) { next_ = to < next_ ? to : next_; }
 
     // Runs install with `host_magic`; the RequestBlock's info_word starts as
     // `info_word` so that a test can see whether it was written.

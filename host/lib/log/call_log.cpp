@@ -1,5 +1,6 @@
 #include "lib/log/call_log.h"
 
+#include <sstream>
 #include <stdexcept>
 
 #include "image/install.h"
@@ -14,35 +15,40 @@ namespace cl = mcga::call_log;
 
 // A reading position that reports the first byte it could not get.
 struct Cursor {
-    const std::vector<uint8_t>& bytes;
-    size_t at = 0;
+    std::istream& in;
+    size_t& at;
     bool get8(uint8_t& v) {
-        if (at + 1 > bytes.size()) return false;
-        v = bytes[at++];
+        const int c = in.get();
+        if (c == std::char_traits<char>::eof()) return false;
+        v = static_cast<uint8_t>(c);
+        ++at;
         return true;
     }
     bool get16(uint16_t& v) {
-        if (at + 2 > bytes.size()) return false;
-        v = static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-        at += 2;
+        uint8_t lo, hi;
+        if (!get8(lo) || !get8(hi)) return false;
+        v = static_cast<uint16_t>(lo | (hi << 8));
         return true;
     }
     bool get_block(std::vector<uint8_t>& v) {
         uint16_t n;
-        if (!get16(n) || at + n > bytes.size()) return false;
-        v.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + n));
-        at += n;
-        return true;
+        if (!get16(n)) return false;
+        v.resize(n);
+        in.read(reinterpret_cast<char*>(v.data()), n);
+        at += static_cast<size_t>(in.gcount());
+        return static_cast<size_t>(in.gcount()) == n;
     }
+    bool at_end() { return in.peek() == std::char_traits<char>::eof(); }
 };
 
 struct BadRecord {
     std::string message;
 };
 
-LogRecord read_record(Cursor& c) {
-    LogRecord r;
+void read_record(Cursor& c, LogRecord& r) {
     r.offset = c.at;
+    r.inputs.clear();
+    r.outs.clear();
     uint8_t tag, n;
     if (!c.get8(tag)) throw BadRecord{"is cut short"};
     if (tag != cl::kRecordTag) throw BadRecord{"does not start with 'R' (byte " + std::to_string(tag) + "): the log is corrupt"};
@@ -71,7 +77,6 @@ LogRecord read_record(Cursor& c) {
             throw BadRecord{"(" + std::string(e.name) + ") has " + std::to_string(r.outs.back().size()) +
                             " bytes for out-parameter " + e.params[p].name + ": the log is corrupt"};
     }
-    return r;
 }
 
 void put16(std::vector<uint8_t>& b, uint16_t v) {
@@ -87,37 +92,51 @@ void put_block(std::vector<uint8_t>& b, const std::vector<uint8_t>& v) {
 
 }  // namespace
 
+CallLogReader::CallLogReader(std::istream& in) : in_(in) {
+    char head[cl::kHeaderBytes];
+    in_.read(head, cl::kHeaderBytes);
+    at_ = static_cast<size_t>(in_.gcount());
+    if (at_ < cl::kHeaderBytes || head[0] != cl::kMagic[0] || head[1] != cl::kMagic[1] || head[2] != cl::kMagic[2] ||
+        head[3] != cl::kMagic[3]) {
+        error_ = "not a call log: it does not start with MCLG";
+        return;
+    }
+    auto word = [&](int i) { return static_cast<uint16_t>(static_cast<uint8_t>(head[i]) | (static_cast<uint8_t>(head[i + 1]) << 8)); };
+    format_version_ = word(4);
+    interface_version_ = word(6);
+    if (format_version_ != cl::kFormatVersion) {
+        error_ = "log format version " + std::to_string(format_version_) + " is not " +
+                 std::to_string(cl::kFormatVersion) + ", the one this program reads";
+    } else if (interface_version_ != mcga::kInterfaceVersion) {
+        error_ = "the log was made with interface version " + std::to_string(interface_version_) +
+                 ", this driver has " + std::to_string(mcga::kInterfaceVersion);
+    }
+}
+
+bool CallLogReader::next(LogRecord& r) {
+    if (!error_.empty()) return false;
+    Cursor c{in_, at_};
+    if (c.at_end()) return false;
+    const size_t start = at_;
+    try {
+        read_record(c, r);
+    } catch (const BadRecord& b) {
+        error_ = "record " + std::to_string(records_ + 1) + " (at byte " + std::to_string(start) + ") " + b.message;
+        return false;
+    }
+    ++records_;
+    return true;
+}
+
 CallLog read_call_log(const std::vector<uint8_t>& bytes) {
     CallLog log;
-    Cursor c{bytes};
-    if (bytes.size() < cl::kHeaderBytes || bytes[0] != cl::kMagic[0] || bytes[1] != cl::kMagic[1] ||
-        bytes[2] != cl::kMagic[2] || bytes[3] != cl::kMagic[3]) {
-        log.error = "not a call log: it does not start with MCLG";
-        return log;
-    }
-    c.at = 4;
-    c.get16(log.format_version);
-    c.get16(log.interface_version);
-    if (log.format_version != cl::kFormatVersion) {
-        log.error = "log format version " + std::to_string(log.format_version) + " is not " +
-                    std::to_string(cl::kFormatVersion) + ", the one this program reads";
-        return log;
-    }
-    if (log.interface_version != mcga::kInterfaceVersion) {
-        log.error = "the log was made with interface version " + std::to_string(log.interface_version) +
-                    ", this driver has " + std::to_string(mcga::kInterfaceVersion);
-        return log;
-    }
-    while (c.at < bytes.size()) {
-        const size_t start = c.at;
-        try {
-            log.records.push_back(read_record(c));
-        } catch (const BadRecord& b) {
-            log.error = "record " + std::to_string(log.records.size() + 1) + " (at byte " + std::to_string(start) +
-                        ") " + b.message;
-            break;
-        }
-    }
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
+    CallLogReader reader(in);
+    log.format_version = reader.format_version();
+    log.interface_version = reader.interface_version();
+    LogRecord r;
+    while (reader.next(r)) log.records.push_back(r);
+    log.error = reader.error();
     return log;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,29 @@ struct CallLog {
     // naming the record (counted from 1) and its byte offset. The records
     // before it are still there.
     std::string error;
+};
+
+// Reads a call log record by record from `in`, which must outlive it, so a
+// log of any length needs the memory of one record.
+class CallLogReader {
+public:
+    explicit CallLogReader(std::istream& in);
+    uint16_t format_version() const { return format_version_; }
+    uint16_t interface_version() const { return interface_version_; }
+    // The next record into `r`: false at the end of the log or at a record
+    // that cannot be read; then error() says why (empty at a clean end),
+    // naming the record (counted from 1) and its byte offset.
+    bool next(LogRecord& r);
+    const std::string& error() const { return error_; }
+    // Records read whole so far.
+    size_t records() const { return records_; }
+
+private:
+    std::istream& in_;
+    size_t at_ = 0;  // bytes read
+    size_t records_ = 0;
+    uint16_t format_version_ = 0, interface_version_ = 0;
+    std::string error_;
 };
 
 CallLog read_call_log(const std::vector<uint8_t>& bytes);

@@ -1,12 +1,17 @@
 #include "lib/log/replay.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
 
 #include "emu/emulator_engine.h"
 #include "lib/engine/call_list.h"
+#include "lib/script/script_parser.h"
 #include "record/log_format.h"
 
 #ifndef MCGA_RECORD_IMAGE
@@ -14,6 +19,59 @@
 #endif
 
 namespace host {
+
+namespace {
+
+// A record as a step: its words, its input blocks as the step's literals.
+void record_to_step(const LogRecord& r, size_t number, StepData& out) {
+    out.clear();
+    const mcga::EntrySpec& e = mcga::kEntryTable[r.entry];
+    ScriptStep& step = out.step;
+    step.op = ScriptStep::Op::Call;
+    step.line = static_cast<int>(number);
+    step.entry = r.entry;
+    size_t word = 0, input = 0;
+    for (uint8_t p = 0; p < e.param_count; ++p) {
+        ScriptArg arg;
+        arg.param = e.params[p].kind;
+        if (!mcga::is_far(arg.param)) {
+            arg.kind = ScriptArg::Kind::Word;
+            arg.word = r.words.at(word);
+        } else if (mcga::is_out(arg.param)) {
+            arg.kind = ScriptArg::Kind::Out;
+        } else {
+            arg.kind = ScriptArg::Kind::Data;
+            out.add_blob() = r.inputs.at(input++);
+            arg.blob = out.blob_count - 1;
+        }
+        word += mcga::param_words(arg.param);
+        step.args.push_back(arg);
+    }
+}
+
+}  // namespace
+
+LogSteps::LogSteps(CallLogReader& reader, std::string name, long count)
+    : reader_(reader), name_(std::move(name)), count_(count) {}
+
+bool LogSteps::next(StepData& out) {
+    const size_t done = reader_.records();
+    if (count_ >= 0 && done >= static_cast<size_t>(count_)) return false;
+    if (!reader_.next(record_)) {
+        if (!reader_.error().empty()) throw LogError(name_ + ": " + reader_.error(), done);
+        if (count_ >= 0)
+            throw LogError(name_ + " has " + std::to_string(done) + " calls, not " + std::to_string(count_), done);
+        return false;
+    }
+    record_to_step(record_, done + 1, out);
+    if (const size_t bytes = out.data_bytes(); bytes > kStepDataBytes)
+        throw LogError(name_ + ": record " + std::to_string(done + 1) + " (at byte " + std::to_string(record_.offset) +
+                           ") (" + mcga::kEntryTable[record_.entry].name + ") has " + std::to_string(bytes) +
+                           " bytes of data, more than the " + std::to_string(kStepDataBytes) +
+                           " one call may have in the host's data segment",
+                       done);
+    return true;
+}
 
 CallScript log_to_script(const CallLog& log, size_t count, const std::string& name) {
     if (count > log.records.size()) throw std::out_of_range("the log has " + std::to_string(log.records.size()) + " calls");
@@ -60,37 +118,74 @@ std::string record_image_path() {
     return MCGA_RECORD_IMAGE;
 }
 
-std::vector<uint8_t> record_script(const CallScript& script, std::string_view engine, RunOutcome* outcome) {
+namespace {
+
+// Runs `steps` with the recording image; `take_log` gets the log the driver
+// wrote: its bytes (emulator) or its file (DOSBox).
+void record_with(StepSource& steps, std::string_view engine, RunSink& sink,
+                 const std::function<void(const std::vector<uint8_t>*, const std::filesystem::path*)>& take_log) {
     const std::string image = record_image_path();
     if (engine == "emulator") {
         Session session(std::make_unique<EmulatorEngine>(image));
-        RunOutcome o = run_script(script, session);
-        if (outcome) *outcome = std::move(o);
+        run_steps(steps, session, sink);
         // As the DOS host program does at its end: leave graphics mode, which
         // also writes out what the log buffer holds.
         if (session.machine().video_mode() == 0x11) session.call(1, {});
-        const std::vector<uint8_t>* log = session.machine().file(mcga::call_log::kLogFileName);
-        return log ? *log : std::vector<uint8_t>{};
+        take_log(session.machine().file(mcga::call_log::kLogFileName), nullptr);
+        return;
     }
     if (engine != "dosbox") throw std::invalid_argument("recording runs under dosbox or in the emulator, not " + std::string(engine));
     DosboxOptions options = default_dosbox_options();
     options.driver_image = image;
-    std::vector<uint8_t> log;
     options.collect = mcga::call_log::kLogFileName;
-    options.collected = &log;
+    bool taken = false;
+    options.collected_file = [&](const std::filesystem::path& p) {
+        taken = true;
+        take_log(nullptr, &p);
+    };
     // The load block fits the recording image, at the same load segment.
     CallListLayout layout = model_layout();
     layout.load_paragraphs = static_cast<uint16_t>((parse_mz_header(read_image_file(image)).load_bytes + 15) / 16);
-    const CallListResults results = [&] {
-        const std::vector<uint8_t> raw = run_call_list_in_dosbox(encode_call_list(script, layout), options);
-        try {
-            return decode_results(script, raw);
-        } catch (const ResultsError& e) {
-            throw DosboxError(std::string("the DOS host program failed: ") + e.what() + " (driver image " + image + ")");
+    run_steps_in_dosbox(steps, sink, options, layout);
+    if (!taken) take_log(nullptr, nullptr);
+}
+
+}  // namespace
+
+std::vector<uint8_t> record_script(const CallScript& script, std::string_view engine, RunOutcome* outcome) {
+    CallScriptSource steps(script);
+    OutcomeSink sink;
+    std::vector<uint8_t> log;
+    record_with(steps, engine, sink, [&](const std::vector<uint8_t>* bytes, const std::filesystem::path* file) {
+        if (bytes) log = *bytes;
+        if (file) {
+            std::ifstream in(*file, std::ios::binary);
+            log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
-    }();
-    if (outcome) *outcome = run_outcome(script, results);
+    });
+    if (outcome) *outcome = std::move(sink.outcome);
     return log;
+}
+
+bool record_steps(StepSource& steps, std::string_view engine, RunSink& sink, const std::string& log_path) {
+    bool wrote = false;
+    record_with(steps, engine, sink, [&](const std::vector<uint8_t>* bytes, const std::filesystem::path* file) {
+        if (!bytes && !file) return;
+        if (bytes && bytes->empty()) return;
+        std::error_code ec;
+        if (file && std::filesystem::file_size(*file, ec) == 0) return;
+        std::ofstream out(log_path, std::ios::binary | std::ios::trunc);
+        if (bytes) {
+            out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+        } else {
+            std::ifstream in(*file, std::ios::binary);
+            out << in.rdbuf();
+        }
+        out.close();
+        if (!out) throw std::runtime_error("cannot write " + shown_path(log_path));
+        wrote = true;
+    });
+    return wrote;
 }
 
 }  // namespace host

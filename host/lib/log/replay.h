@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,36 @@
 #include "lib/script/script_runner.h"
 
 namespace host {
+
+// A log that cannot be replayed: a record that cannot be read, one whose
+// data exceed what a call may have, or fewer records than asked for.
+// `records_before` records came before the fault.
+class LogError : public std::runtime_error {
+public:
+    LogError(const std::string& message, size_t records_before)
+        : std::runtime_error(message), records_before_(records_before) {}
+    size_t records_before() const { return records_before_; }
+
+private:
+    size_t records_before_;
+};
+
+// The records of a log as steps, read one at a time: each a call with the
+// recorded words and bytes, its line the record's number. `count` records
+// (all when negative); a record that cannot be read, or that is missing
+// below `count`, throws LogError "NAME: record N (at byte B) ...".
+class LogSteps final : public StepSource {
+public:
+    LogSteps(CallLogReader& reader, std::string name, long count = -1);
+    const std::string& file() const override { return name_; }
+    bool next(StepData& out) override;
+
+private:
+    CallLogReader& reader_;
+    std::string name_;
+    long count_;
+    LogRecord record_;
+};
 
 // The first `count` records of `log` as a script: one call each, with the
 // recorded words and the recorded bytes as its data literals (identical ones
@@ -32,5 +63,9 @@ std::string record_image_path();
 // outcome of the run goes to `outcome` when it is not null.
 std::vector<uint8_t> record_script(const CallScript& script, std::string_view engine = "dosbox",
                                    RunOutcome* outcome = nullptr);
+// The streaming form: results to `sink` as they come, the log written to
+// `log_path` (which is left alone when the driver wrote no log; returns
+// whether it did).
+bool record_steps(StepSource& steps, std::string_view engine, RunSink& sink, const std::string& log_path);
 
 }  // namespace host

@@ -14,7 +14,7 @@ namespace host {
 
 namespace {
 std::string located(const std::string& file, int line, const std::string& message) {
-    std::string s = file;
+    std::string s = shown_path(file);
     if (line > 0) {
         s += ':';
         s += std::to_string(line);
@@ -32,8 +32,6 @@ ScriptError::ScriptError(std::string file, int line, std::string message)
       message_(std::move(message)) {}
 
 namespace {
-
-constexpr size_t kRequestBlockBytes = 10;
 
 // A fault on the line being parsed; parse_script adds file and line.
 struct LineFault {
@@ -61,55 +59,78 @@ int hex_digit(char c) {
 }
 
 struct Token {
-    std::string text;     // as written (for a string: the decoded characters)
-    bool quoted = false;  // a "..." literal
+    std::string text;          // as written (for a string: the decoded characters)
+    bool quoted = false;       // a "..." literal
+    bool quoted_path = false;  // pbm:"...": `text` is "pbm:" and the decoded path
 };
+
+// Decodes the string literal that starts after the '"' at line[i - 1] into
+// `out`; i ends past the closing quote.
+void read_string(std::string_view line, size_t& i, std::string& out) {
+    bool closed = false;
+    while (i < line.size()) {
+        const char c = line[i++];
+        if (c == '"') { closed = true; break; }
+        if (c != '\\') { out.push_back(c); continue; }
+        if (i >= line.size()) break;
+        const char e = line[i++];
+        switch (e) {
+            case '\\': out.push_back('\\'); break;
+            case '"': out.push_back('"'); break;
+            case 'n': out.push_back('\n'); break;
+            case 'r': out.push_back('\r'); break;
+            case 'x': {
+                const int hi = i < line.size() ? hex_digit(line[i]) : -1;
+                const int lo = i + 1 < line.size() ? hex_digit(line[i + 1]) : -1;
+                if (hi < 0 || lo < 0) fault("\\x needs two hexadecimal digits");
+                out.push_back(static_cast<char>(hi * 16 + lo));
+                i += 2;
+                break;
+            }
+            default: fault("unknown escape \\" + shown(std::string_view(&e, 1)) + " in string");
+        }
+    }
+    if (!closed) fault("string not closed");
+    if (i < line.size() && !is_blank(line[i]) && line[i] != '#') fault("string followed by other text");
+}
 
 // Splits a line into blank-separated tokens; `#` outside a string starts a
 // comment. Strings are decoded here, so that blanks and '#' inside them stay.
-std::vector<Token> tokenize(std::string_view line) {
+// The tokens' storage is kept from line to line; `count` are in use.
+struct TokenList {
     std::vector<Token> tokens;
-    size_t i = 0;
-    while (i < line.size()) {
-        if (is_blank(line[i])) { ++i; continue; }
-        if (line[i] == '#') break;
-        Token t;
-        if (line[i] == '"') {
-            t.quoted = true;
-            ++i;
-            bool closed = false;
-            while (i < line.size()) {
-                const char c = line[i++];
-                if (c == '"') { closed = true; break; }
-                if (c != '\\') { t.text.push_back(c); continue; }
-                if (i >= line.size()) break;
-                const char e = line[i++];
-                switch (e) {
-                    case '\\': t.text.push_back('\\'); break;
-                    case '"': t.text.push_back('"'); break;
-                    case 'n': t.text.push_back('\n'); break;
-                    case 'r': t.text.push_back('\r'); break;
-                    case 'x': {
-                        const int hi = i < line.size() ? hex_digit(line[i]) : -1;
-                        const int lo = i + 1 < line.size() ? hex_digit(line[i + 1]) : -1;
-                        if (hi < 0 || lo < 0) fault("\\x needs two hexadecimal digits");
-                        t.text.push_back(static_cast<char>(hi * 16 + lo));
-                        i += 2;
-                        break;
-                    }
-                    default: fault("unknown escape \\" + shown(std::string_view(&e, 1)) + " in string");
+    size_t count = 0;
+
+    Token& add() {
+        if (count == tokens.size()) tokens.emplace_back();
+        Token& t = tokens[count++];
+        t.text.clear();
+        t.quoted = t.quoted_path = false;
+        return t;
+    }
+    void tokenize(std::string_view line) {
+        count = 0;
+        size_t i = 0;
+        while (i < line.size()) {
+            if (is_blank(line[i])) { ++i; continue; }
+            if (line[i] == '#') break;
+            Token& t = add();
+            if (line[i] == '"') {
+                t.quoted = true;
+                ++i;
+                read_string(line, i, t.text);
+            } else {
+                while (i < line.size() && !is_blank(line[i]) && line[i] != '#' && line[i] != '"') t.text.push_back(line[i++]);
+                if (i < line.size() && line[i] == '"') {
+                    if (t.text != "pbm:") fault("'\"' inside " + shown(t.text));
+                    t.quoted_path = true;
+                    ++i;
+                    read_string(line, i, t.text);
                 }
             }
-            if (!closed) fault("string not closed");
-            if (i < line.size() && !is_blank(line[i]) && line[i] != '#') fault("string followed by other text");
-        } else {
-            while (i < line.size() && !is_blank(line[i]) && line[i] != '#' && line[i] != '"') t.text.push_back(line[i++]);
-            if (i < line.size() && line[i] == '"') fault("'\"' inside " + shown(t.text));
         }
-        tokens.push_back(std::move(t));
     }
-    return tokens;
-}
+};
 
 // A number that fits in 16 bits as a signed or an unsigned value.
 std::optional<uint16_t> parse_number(std::string_view s) {
@@ -160,40 +181,37 @@ uint16_t number_or_fault(std::string_view s, const std::string& what) {
 
 std::vector<uint8_t> read_file_bytes(const std::filesystem::path& path) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) fault("cannot open " + shown(path.string()) + ": it is a directory");
+    if (std::filesystem::is_directory(path, ec)) fault("cannot open " + shown_path(path.string()) + ": it is a directory");
     std::ifstream in(path, std::ios::binary);
-    if (!in) fault("cannot open " + shown(path.string()));
+    if (!in) fault("cannot open " + shown_path(path.string()));
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The bytes of a data literal, laid out for a parameter of kind `kind`.
-std::vector<uint8_t> data_literal(const Token& t, mcga::ParamKind kind, const std::filesystem::path& base_dir,
-                                  const std::string& param) {
+// The bytes of a data literal, laid out in `b` for a parameter of kind `kind`.
+void data_literal(const Token& t, mcga::ParamKind kind, const std::filesystem::path& base_dir, const std::string& param,
+                  std::vector<uint8_t>& b) {
     if (t.quoted) {
-        std::vector<uint8_t> b;
         if (kind == mcga::ParamKind::LenString) {
             if (t.text.size() > 255) fault("string for " + param + " is longer than 255 characters");
             b.push_back(static_cast<uint8_t>(t.text.size()));
         }
         b.insert(b.end(), t.text.begin(), t.text.end());
         if (kind == mcga::ParamKind::CString) b.push_back(0);
-        return b;
+        return;
     }
     const std::string_view s = t.text;
     if (s.starts_with("hex:")) {
         const std::string_view digits = s.substr(4);
         if (digits.empty()) fault("hex: literal for " + param + " has no bytes");
         if (digits.size() % 2) fault("hex: literal for " + param + " has an odd number of digits");
-        std::vector<uint8_t> b;
         for (size_t i = 0; i < digits.size(); i += 2) {
             const int hi = hex_digit(digits[i]), lo = hex_digit(digits[i + 1]);
             if (hi < 0 || lo < 0) fault("hex: literal for " + param + " has a character that is not a hexadecimal digit");
             b.push_back(static_cast<uint8_t>(hi * 16 + lo));
         }
-        return b;
+        return;
     }
     if (s.starts_with("words:")) {
-        std::vector<uint8_t> b;
         std::string_view rest = s.substr(6);
         if (rest.empty()) fault("words: literal for " + param + " has no words");
         while (true) {
@@ -205,7 +223,7 @@ std::vector<uint8_t> data_literal(const Token& t, mcga::ParamKind kind, const st
             if (comma == std::string_view::npos) break;
             rest = rest.substr(comma + 1);
         }
-        return b;
+        return;
     }
     if (s.starts_with("pbm:")) {
         const std::string name(s.substr(4));
@@ -213,9 +231,10 @@ std::vector<uint8_t> data_literal(const Token& t, mcga::ParamKind kind, const st
         const std::filesystem::path path = base_dir / name;
         const std::vector<uint8_t> bytes = read_file_bytes(path);
         try {
-            return parse_pbm(bytes).rows;
+            b = parse_pbm(bytes).rows;
+            return;
         } catch (const std::runtime_error& e) {
-            fault(shown(name) + ": " + e.what());
+            fault(shown_path(name) + ": " + e.what());
         }
     }
     fault(param + " needs a data literal (\"...\", hex:, words: or pbm:), not " + shown(t.text));
@@ -309,55 +328,67 @@ std::string escape_text(std::string_view s) {
     return out;
 }
 
-CallScript parse_script(std::string_view text, const std::string& file, const std::filesystem::path& base_dir,
-                        const ParseOptions& options) {
-    const auto available = options.available ? options.available : [](uint8_t e) { return mcga::entry_available(e); };
-    CallScript script;
-    script.file = file;
-    // Host data grows through the script: each literal once, each install
-    // line's RequestBlock; word-aligned as the runner places them.
-    size_t data_bytes = 0;
-    auto charge = [&](size_t bytes) {
-        data_bytes += bytes + (bytes & 1);
-        if (data_bytes > options.max_data_bytes)
-            fault("data literals and request blocks take more than " + std::to_string(options.max_data_bytes) +
-                  " bytes of host memory");
-    };
-    int line_no = 0;
-    size_t pos = 0;
-    while (pos <= text.size()) {
-        const size_t end = std::min(text.find('\n', pos), text.size());
-        const std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        ++line_no;
-        if (end == text.size() && line.empty()) break;
+std::string shown_path(std::string_view path) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(path.size());
+    for (const char ch : path) {
+        const auto c = static_cast<uint8_t>(ch);
+        if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 15]);
+        } else {
+            out.push_back(ch);
+        }
+    }
+    return out;
+}
+
+struct ScriptParser::Tokens : TokenList {};
+
+ScriptParser::ScriptParser(std::istream& in, std::string file, std::filesystem::path base_dir, ParseOptions options)
+    : in_(in),
+      file_(std::move(file)),
+      base_dir_(std::move(base_dir)),
+      options_(std::move(options)),
+      tokens_(std::make_shared<Tokens>()) {
+    if (!options_.available) options_.available = [](uint8_t e) { return mcga::entry_available(e); };
+}
+
+bool ScriptParser::next(StepData& out) {
+    while (std::getline(in_, line_)) {
+        ++line_no_;
         try {
-            const std::vector<Token> tokens = tokenize(line);
-            if (tokens.empty()) continue;
+            TokenList& list = *tokens_;
+            list.tokenize(line_);
+            if (list.count == 0) continue;
+            const Token* tokens = list.tokens.data();
+            const size_t count = list.count;
             if (tokens[0].quoted) fault("a line starts with an entry name, not a string");
             const std::string& name = tokens[0].text;
-            ScriptStep step;
-            step.line = line_no;
+            out.clear();
+            ScriptStep& step = out.step;
+            step.line = line_no_;
             if (name == "install") {
-                if (tokens.size() != 2 || tokens[1].quoted) fault("install takes one argument, the host magic");
+                if (count != 2 || tokens[1].quoted) fault("install takes one argument, the host magic");
                 step.op = ScriptStep::Op::Install;
                 step.magic = number_or_fault(tokens[1].text, "host magic");
-                charge(kRequestBlockBytes);
             } else if (name == "snapshot") {
-                if (tokens.size() != 2) fault("snapshot takes one argument, the PNG file to write");
+                if (count != 2) fault("snapshot takes one argument, the PNG file to write");
                 step.op = ScriptStep::Op::Snapshot;
                 step.path = tokens[1].text;
                 if (step.path.empty()) fault("snapshot needs a file name");
             } else {
                 const mcga::EntrySpec* e = find_entry(name);
                 if (!e) fault("unknown entry " + shown(name));
-                if (!available(e->number)) fault("entry " + name + " is not available yet");
+                if (!options_.available(e->number)) fault("entry " + name + " is not available yet");
                 step.entry = e->number;
                 size_t wanted = 0;
                 for (uint8_t p = 0; p < e->param_count; ++p) wanted += mcga::is_out(e->params[p].kind) ? 0 : 1;
-                if (tokens.size() - 1 != wanted)
+                if (count - 1 != wanted)
                     fault(name + " takes " + std::to_string(wanted) + (wanted == 1 ? " argument" : " arguments") +
-                          ", got " + std::to_string(tokens.size() - 1));
+                          ", got " + std::to_string(count - 1));
                 size_t t = 1;
                 for (uint8_t p = 0; p < e->param_count; ++p) {
                     const mcga::Param& param = e->params[p];
@@ -370,33 +401,68 @@ CallScript parse_script(std::string_view text, const std::string& file, const st
                         arg.word = number_or_fault(tokens[t].text, param.name);
                         ++t;
                     } else {
-                        std::vector<uint8_t> blob =
-                            data_literal(tokens[t], param.kind, base_dir, std::string(param.name) + " (" + kind_word(param.kind) + ")");
-                        charge(blob.size());
+                        std::vector<uint8_t>& blob = out.add_blob();
+                        data_literal(tokens[t], param.kind, base_dir_,
+                                     std::string(param.name) + " (" + kind_word(param.kind) + ")", blob);
                         arg.kind = ScriptArg::Kind::Data;
-                        arg.blob = script.blobs.size();
-                        script.blobs.push_back(std::move(blob));
+                        arg.blob = out.blob_count - 1;
                         ++t;
                     }
                     step.args.push_back(arg);
                 }
             }
-            script.steps.push_back(std::move(step));
+            if (const size_t bytes = out.data_bytes(); bytes > options_.max_data_bytes)
+                fault("the data of " + name + " take " + std::to_string(bytes) + " bytes of host memory, more than the " +
+                      std::to_string(options_.max_data_bytes) + " one call may have");
+            return true;
         } catch (const LineFault& f) {
-            throw ScriptError(file, line_no, f.message);
+            throw ScriptError(file_, line_no_, f.message);
         }
+    }
+    if (in_.bad()) throw ScriptError(file_, 0, "cannot read the script file");
+    return false;
+}
+
+namespace {
+void check_script_path(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw ScriptError(path, 0, "cannot open the script file: it is a directory");
+}
+}  // namespace
+
+ScriptFile::ScriptFile(const std::string& path, const ParseOptions& options) {
+    check_script_path(path);
+    in_.open(path, std::ios::binary);
+    if (!in_) throw ScriptError(path, 0, "cannot open the script file");
+    parser_ = std::make_unique<ScriptParser>(in_, path, std::filesystem::path(path).parent_path(), options);
+}
+
+CallScript collect_script(StepSource& source) {
+    CallScript script;
+    script.file = source.file();
+    StepData d;
+    while (source.next(d)) {
+        ScriptStep step = d.step;
+        for (ScriptArg& a : step.args)
+            if (a.kind == ScriptArg::Kind::Data) {
+                script.blobs.push_back(d.blob(a.blob));
+                a.blob = script.blobs.size() - 1;
+            }
+        script.steps.push_back(std::move(step));
     }
     return script;
 }
 
+CallScript parse_script(std::string_view text, const std::string& file, const std::filesystem::path& base_dir,
+                        const ParseOptions& options) {
+    std::istringstream in{std::string(text)};
+    ScriptParser parser(in, file, base_dir, options);
+    return collect_script(parser);
+}
+
 CallScript parse_script_file(const std::string& path, const ParseOptions& options) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) throw ScriptError(path, 0, "cannot open the script file: it is a directory");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ScriptError(path, 0, "cannot open the script file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse_script(text.str(), path, std::filesystem::path(path).parent_path(), options);
+    ScriptFile source(path, options);
+    return collect_script(source);
 }
 
 }  // namespace host

@@ -19,10 +19,6 @@ uint16_t le16(const std::vector<uint8_t>& b, size_t at) {
     return static_cast<uint16_t>(b.at(at) | (b.at(at + 1) << 8));
 }
 
-// One area in host memory holds the out-parameters of every call: each call
-// zeroes it and lays its out-parameters out from its start, word-aligned.
-constexpr uint16_t kOutAreaBytes = 16;
-
 }  // namespace
 
 void register_batch_runner(const std::string& name, BatchRunner run) { batch_runners()[name] = std::move(run); }
@@ -87,38 +83,60 @@ std::string install_line(const InstallOutcome& o) {
 }
 
 RunOutcome run_script(const CallScript& script, std::string_view engine) {
-    const auto& runners = batch_runners();
-    if (const auto it = runners.find(engine); it != runners.end()) return it->second(script);
-    std::unique_ptr<Engine> e = make_engine(engine);
-    if (!e) throw std::invalid_argument("unknown engine " + std::string(engine));
-    Session session(std::move(e));
-    return run_script(script, session);
+    CallScriptSource steps(script);
+    OutcomeSink sink;
+    run_steps(steps, engine, sink);
+    return std::move(sink.outcome);
 }
 
 RunOutcome run_script(const CallScript& script, Session& session) {
-    RunOutcome outcome;
+    CallScriptSource steps(script);
+    OutcomeSink sink;
+    run_steps(steps, session, sink);
+    return std::move(sink.outcome);
+}
+
+void run_steps(StepSource& steps, std::string_view engine, RunSink& sink) {
+    const auto& runners = batch_runners();
+    if (const auto it = runners.find(engine); it != runners.end()) return it->second(steps, sink);
+    std::unique_ptr<Engine> e = make_engine(engine);
+    if (!e) throw std::invalid_argument("unknown engine " + std::string(engine));
+    Session session(std::move(e));
+    run_steps(steps, session, sink);
+}
+
+void run_steps(StepSource& steps, Session& session, RunSink& sink) {
     session.install(mcga::kQuietHostMagic, 0);
-
-    // Every data literal once, in script order, then the out-parameter area.
-    std::vector<FarPtr> blob_at;
-    blob_at.reserve(script.blobs.size());
-    for (const auto& blob : script.blobs) blob_at.push_back(session.place(blob));
+    // The out-parameter area after the first RequestBlock; each step's own
+    // data from the mark on, the next step's over it.
     const FarPtr out_area = session.reserve(kOutAreaBytes);
+    const uint32_t mark = session.data_used();
 
-    for (const ScriptStep& step : script.steps) {
+    StepData d;
+    std::vector<uint16_t> words;
+    std::vector<uint8_t> out;
+    std::vector<FarPtr> blob_at;
+    while (steps.next(d)) {
+        const ScriptStep& step = d.step;
         try {
+            session.rewind_data(mark);
+            if (const size_t bytes = d.data_bytes(); bytes > kStepDataBytes)
+                throw std::length_error("the call's data take " + std::to_string(bytes) +
+                                        " bytes of host memory, more than the " + std::to_string(kStepDataBytes) +
+                                        " one call may have");
             switch (step.op) {
                 case ScriptStep::Op::Install:
-                    outcome.lines.push_back(install_line(session.install(step.magic, 0)));
+                    sink.line(install_line(session.install(step.magic, 0)));
                     break;
                 case ScriptStep::Op::Snapshot:
-                    outcome.snapshots.push_back(Snapshot{step.path, session.frame_buffer()});
+                    sink.snapshot(step.path, session.frame_buffer());
                     break;
                 case ScriptStep::Op::Call: {
                     if (step.entry >= mcga::kEntryCount) throw std::out_of_range("no entry " + std::to_string(step.entry));
                     const mcga::EntrySpec& entry = mcga::kEntryTable[step.entry];
-                    session.machine().write_bytes(out_area, std::vector<uint8_t>(kOutAreaBytes, 0));
-                    std::vector<uint16_t> words;
+                    blob_at.clear();
+                    for (size_t i = 0; i < d.blob_count; ++i) blob_at.push_back(session.place(d.blob(i)));
+                    words.clear();
                     uint16_t out_used = 0;
                     for (const ScriptArg& arg : step.args) {
                         switch (arg.kind) {
@@ -130,28 +148,36 @@ RunOutcome run_script(const CallScript& script, Session& session) {
                                 break;
                         }
                     }
+                    if (out_used > kOutAreaBytes) throw std::length_error("out-parameters beyond their area");
+                    for (uint16_t i = 0; i < out_used; ++i)
+                        session.machine().write8(pcmodel::linear(mcga::far_add(out_area, i)), 0);
                     const CallResult r = session.call(step.entry, words);
+                    if (entry.result == mcga::ResultKind::None && out_used == 0) break;
                     // The out-parameters' bytes, packed as call_line reads them.
-                    std::vector<uint8_t> out;
+                    out.clear();
                     uint16_t at = 0;
                     for (const ScriptArg& arg : step.args) {
                         if (arg.kind != ScriptArg::Kind::Out) continue;
-                        const auto bytes = session.machine().read_bytes(mcga::far_add(out_area, at), out_param_bytes(arg.param));
-                        out.insert(out.end(), bytes.begin(), bytes.end());
-                        at = static_cast<uint16_t>(at + ((out_param_bytes(arg.param) + 1) & ~1));
+                        const uint16_t n = out_param_bytes(arg.param);
+                        for (uint16_t i = 0; i < n; ++i)
+                            out.push_back(session.machine().read8(pcmodel::linear(mcga::far_add(out_area, at + i))));
+                        at = static_cast<uint16_t>(at + ((n + 1) & ~1));
                     }
-                    if (std::string line = call_line(entry, r, out); !line.empty()) outcome.lines.push_back(std::move(line));
+                    if (std::string line = call_line(entry, r, out); !line.empty()) sink.line(line);
                     break;
                 }
             }
         } catch (const RunError&) {
             throw;
+        } catch (const ScriptError&) {
+            throw;
+        } catch (const SinkError&) {
+            throw;
         } catch (const std::exception& e) {
-            throw RunError(script.file, step.line, e.what());
+            throw RunError(steps.file(), step.line, e.what());
         }
     }
-    outcome.frame_buffer = session.frame_buffer();
-    return outcome;
+    sink.final_screen(session.frame_buffer());
 }
 
 }  // namespace host

@@ -2,12 +2,16 @@
 // reports: one result line per call that returns or writes something, the
 // screens of its `snapshot` lines and the final screen.
 //
+// Runs stream: steps come from a StepSource one at a time and each result
+// line, snapshot and the final screen go to a RunSink as soon as they are
+// known, so a run of any length needs the same memory.
+//
 // Engines come in two sorts. A Session engine ("native", "emulator") runs
 // one call at a time and the runner drives it. A batch engine ("dosbox")
-// runs the whole script at once in another program and hands back the same
-// RunOutcome; it registers itself by name with register_batch_runner and
-// builds its lines with call_line and install_line, so that every engine
-// prints the same text for the same run.
+// runs the whole script at once in another program and hands the same
+// results to the sink; it registers itself by name with
+// register_batch_runner and builds its lines with call_line and
+// install_line, so that every engine prints the same text for the same run.
 //
 // Result lines, values in decimal:
 //   get_colour al=15
@@ -33,6 +37,7 @@
 
 #include "lib/script/call_script.h"
 #include "lib/engine/host.h"
+#include "lib/script/script_parser.h"
 
 namespace host {
 
@@ -51,10 +56,39 @@ struct RunOutcome {
 class RunError : public std::runtime_error {
 public:
     RunError(const std::string& file, int line, const std::string& message)
-        : std::runtime_error(file + ":" + std::to_string(line) + ": " + message) {}
+        : std::runtime_error(shown_path(file) + ":" + std::to_string(line) + ": " + message) {}
 };
 
-using BatchRunner = std::function<RunOutcome(const CallScript&)>;
+// A sink that cannot take a result (an output that cannot be written): the
+// runners pass it on as it is, not as a fault of the step.
+class SinkError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Where a run's results go, in step order.
+class RunSink {
+public:
+    virtual ~RunSink() = default;
+    virtual void line(const std::string& text) = 0;
+    // The screen at a `snapshot` line.
+    virtual void snapshot(const std::string& path, const std::vector<uint8_t>& frame_buffer) = 0;
+    // The screen after the last step.
+    virtual void final_screen(const std::vector<uint8_t>& frame_buffer) = 0;
+};
+
+// A sink that keeps everything, as a RunOutcome.
+class OutcomeSink final : public RunSink {
+public:
+    void line(const std::string& text) override { outcome.lines.push_back(text); }
+    void snapshot(const std::string& path, const std::vector<uint8_t>& fb) override {
+        outcome.snapshots.push_back(Snapshot{path, fb});
+    }
+    void final_screen(const std::vector<uint8_t>& fb) override { outcome.frame_buffer = fb; }
+    RunOutcome outcome;
+};
+
+using BatchRunner = std::function<void(StepSource& steps, RunSink& sink)>;
 void register_batch_runner(const std::string& name, BatchRunner run);
 
 // Every name `run_script` accepts: the Session engines, then the batch engines.
@@ -68,6 +102,10 @@ RunOutcome run_script(const CallScript& script, std::string_view engine = "nativ
 // The same on `session`, which must hold a freshly loaded driver (so that a
 // test can look at the machine afterwards).
 RunOutcome run_script(const CallScript& script, Session& session);
+
+// The streaming run: each step of `steps` as it comes, results to `sink`.
+void run_steps(StepSource& steps, std::string_view engine, RunSink& sink);
+void run_steps(StepSource& steps, Session& session, RunSink& sink);
 
 // --- the text of result lines, for every engine
 
