@@ -1,6 +1,8 @@
 // A test of the mcga640 command in a folder of its own: made fresh for each
 // test (named after the suite's prefix, the process and the test), removed
 // afterwards; the command runs inside it with stdout and stderr caught.
+// A deep folder lies more than 150 characters down, through folder names
+// with spaces, as a checkout in a home folder may.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,15 +27,18 @@ struct Result {
 
 class CliFolder : public ::testing::Test {
 protected:
-    explicit CliFolder(std::string prefix) : prefix_(std::move(prefix)) {}
+    explicit CliFolder(std::string prefix, bool deep = false) : prefix_(std::move(prefix)), deep_(deep) {}
 
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / (prefix_ + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
+        root_ = fs::temp_directory_path() / (prefix_ + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        dir_ = root_;
+        for (int level = 0; deep_ && dir_.string().size() < 150; ++level)
+            dir_ /= "home folder " + std::to_string(level) + ", with many levels";
         fs::create_directories(dir_);
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override { fs::remove_all(root_); }
 
     void write(const std::string& name, const std::string& bytes) { std::ofstream(dir_ / name, std::ios::binary) << bytes; }
     static std::string slurp(const fs::path& p) {
@@ -58,6 +63,8 @@ protected:
 
 private:
     std::string prefix_;
+    bool deep_;
+    fs::path root_;
 };
 
 }  // namespace clitest

@@ -25,7 +25,7 @@ using clitest::Result;
 
 class CliBadInput : public clitest::CliFolder {
 protected:
-    CliBadInput() : CliFolder("mcga640-bad-input-") {}
+    CliBadInput() : CliFolder("mcga640-bad-input-", true) {}
 
     std::set<std::string> files() {
         std::set<std::string> names;
@@ -46,7 +46,10 @@ protected:
         EXPECT_EQ(r.err.rfind(first, 0), 0u) << what << "\n" << r.err.substr(0, 300);
         ASSERT_FALSE(r.err.empty()) << what;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << what << ": not one line";
-        EXPECT_LT(r.err.size(), 300u) << what << ": a line too long to read";
+        // Short but for the paths, which are shown whole.
+        std::string rest = r.err;
+        for (size_t at; (at = rest.find(dir_.string())) != std::string::npos;) rest.erase(at, dir_.string().size());
+        EXPECT_LT(rest.size(), 300u) << what << ": a line too long to read";
     }
 };
 
@@ -111,6 +114,96 @@ TEST_F(CliBadInput, ScriptsAndDataFilesThatFail) {
     expect_one_line(run("run missing.calls --png out.png"), 2, "missing.calls: cannot open the script file", "missing");
     expect_one_line(run("run folder --png out.png"), 2, "folder: cannot open the script file: it is a directory", "folder");
     EXPECT_EQ(files().count("out.png"), 0u);
+}
+
+// Paths as the user gave them: long, with spaces, quoted in pbm:"...",
+// with control bytes. Each message shows the whole path.
+TEST_F(CliBadInput, PathsAreShownWhole) {
+    const std::string dir = dir_.string();
+    ASSERT_GT(dir.size(), 150u);
+    ASSERT_NE(dir.find(' '), std::string::npos);
+    fs::create_directory(dir_ / "My Drawings");
+    write("My Drawings/bad.pbm", "P4 8");
+    write(std::string("bad\x01name.calls"), "draw_image pbm:nope.pbm 1 1 0 0 1 1 0\n");
+    const std::string script = "'" + dir + "/s.calls'";
+    struct Case {
+        const char* name;
+        std::string script;  // written to s.calls; empty: none
+        std::string args;
+        int status;
+        std::string message;  // the whole line
+        std::string out = "";  // for status 2: the lines of the calls before the fault
+    } cases[] = {
+        {"missing pbm", "get_zoom\ndraw_image pbm:nope.pbm 1 1 0 0 1 1 0", "run " + script, 2,
+         dir + "/s.calls:2: cannot open " + dir + "/nope.pbm", "get_zoom ax=1\n"},
+        {"quoted pbm with a space", "draw_image pbm:\"My Drawings/nope.pbm\" 1 1 0 0 1 1 0", "run " + script, 2,
+         dir + "/s.calls:1: cannot open " + dir + "/My Drawings/nope.pbm"},
+        {"quoted pbm with escapes", "draw_image pbm:\"My\\x20Drawings/\\x01\\\"x\\\".pbm\" 1 1 0 0 1 1 0", "run " + script, 2,
+         dir + "/s.calls:1: cannot open " + dir + "/My Drawings/\\x01\"x\".pbm"},
+        {"quoted pbm that is bad", "draw_image pbm:\"My Drawings/bad.pbm\" 1 1 0 0 1 1 0", "run " + script, 2,
+         dir + "/s.calls:1: My Drawings/bad.pbm: PBM header has no height"},
+        {"quoted pbm that is a folder", "draw_image pbm:\"My Drawings\" 1 1 0 0 1 1 0", "run " + script, 2,
+         dir + "/s.calls:1: cannot open " + dir + "/My Drawings: it is a directory"},
+        {"quoted pbm naming nothing", "draw_image pbm:\"\" 1 1 0 0 1 1 0", "run s.calls", 2,
+         "s.calls:1: pbm: literal for image (image) names no file"},
+        {"quoted pbm not closed", "draw_image pbm:\"My Drawings/a.pbm 1 1 0 0 1 1 0", "run s.calls", 2,
+         "s.calls:1: string not closed"},
+        {"quoted pbm and more", "draw_image pbm:\"a.pbm\"b 1 1 0 0 1 1 0", "run s.calls", 2,
+         "s.calls:1: string followed by other text"},
+        {"quoted pbm, bad escape", "draw_image pbm:\"\\q.pbm\" 1 1 0 0 1 1 0", "run s.calls", 2,
+         "s.calls:1: unknown escape \\q in string"},
+        {"a quote in another literal", "draw_image hex:\"00\" 1 1 0 0 1 1 0", "run s.calls", 2,
+         "s.calls:1: '\"' inside hex:"},
+        {"missing script", "", "run '" + dir + "/missing.calls'", 2, dir + "/missing.calls: cannot open the script file"},
+        {"script with a control byte in its name", "", "run '" + dir + "/bad\x01name.calls'", 2,
+         dir + "/bad\\x01name.calls:1: cannot open " + dir + "/nope.pbm"},
+        {"output in a missing folder", "get_zoom", "run s.calls --png '" + dir + "/no such folder/x.png'", 1,
+         "mcga640: cannot write " + dir + "/no such folder/x.png"},
+        {"output that is a folder", "get_zoom", "run s.calls --fb '" + dir + "/My Drawings'", 1,
+         "mcga640: cannot write " + dir + "/My Drawings: it is a directory"},
+        {"snapshot in a missing folder", "snapshot \"" + dir + "/no such folder/s.png\"", "run s.calls", 1,
+         "mcga640: cannot write " + dir + "/no such folder/s.png"},
+        {"missing log", "", "replay '" + dir + "/missing.log'", 1, "mcga640: cannot read " + dir + "/missing.log"},
+        {"not a log", "get_zoom", "replay " + script, 1,
+         "mcga640: " + dir + "/s.calls: not a call log: it does not start with MCLG"},
+        {"record of a missing script", "", "record '" + dir + "/missing.calls' x.log --engine emulator", 2,
+         dir + "/missing.calls: cannot open the script file"},
+        {"record of a bad script", "get_zoom\ndraw_image pbm:nope.pbm 1 1 0 0 1 1 0",
+         "record " + script + " x.log --engine emulator", 2, dir + "/s.calls:2: cannot open " + dir + "/nope.pbm",
+         "get_zoom ax=1\n"},
+        {"record to a missing folder", "get_zoom", "record s.calls '" + dir + "/no such folder/x.log' --engine emulator", 1,
+         "mcga640: cannot write " + dir + "/no such folder/x.log"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(dir_ / "s.calls");
+        if (!c.script.empty()) write("s.calls", c.script);
+        const std::set<std::string> before = files();
+        const Result r = run(c.args);
+        expect_one_line(r, c.status, c.message, c.name, c.out);
+        EXPECT_EQ(r.err, c.message + "\n") << c.name;
+        EXPECT_EQ(files(), before) << c.name;
+    }
+}
+
+// A quoted pbm: path with blanks and escapes draws as the same image named plainly.
+TEST_F(CliBadInput, QuotedPbmPathsDraw) {
+    fs::create_directory(dir_ / "My Drawings");
+    fs::copy_file(fs::path(MCGA_SOURCE_DIR) / "examples" / "house.pbm", dir_ / "My Drawings" / "house #1.pbm");
+    fs::copy_file(fs::path(MCGA_SOURCE_DIR) / "examples" / "house.pbm", dir_ / "house.pbm");
+    const std::string head = "enter_graphics 1\nset_clip_window 0 0 639 479\nmove_to 100 100\n";
+    write("plain.calls", head + "draw_image pbm:house.pbm 20 3 0 0 23 19 0\n");
+    write("quoted.calls", head + "draw_image pbm:\"My Drawings/house #1.pbm\" 20 3 0 0 23 19 0   # a comment\n");
+    write("escaped.calls", head + "draw_image pbm:\"My\\x20Drawings/house \\x231.pbm\" 20 3 0 0 23 19 0\n");
+    const Result plain = run("run plain.calls --fb plain.fb");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const std::string want = slurp(dir_ / "plain.fb");
+    ASSERT_NE(want, std::string(38400, '\0'));
+    for (const char* name : {"quoted", "escaped"}) {
+        const Result r = run("run '" + (dir_ / (std::string(name) + ".calls")).string() + "' --fb '" + name + ".fb'");
+        EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+        EXPECT_EQ(r.out, plain.out) << name;
+        EXPECT_TRUE(slurp(dir_ / (std::string(name) + ".fb")) == want) << name;
+    }
 }
 
 // What is not bad input: an empty script, a script of a hundred thousand

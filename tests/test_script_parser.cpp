@@ -2,6 +2,8 @@
 // line each kind of fault gives.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "lib/script/script_parser.h"
 
 namespace {
@@ -84,6 +86,8 @@ TEST(ScriptParser, DataLiteralsInHostLayout) {
         {"pixel_list 3 words:100,-2,0x8000,65535", B{100, 0, 0xFE, 0xFF, 0x00, 0x80, 0xFF, 0xFF}},
         {"draw_image pbm:arrow_p1.pbm 3 2 0 0 1 1 0", B{0xC0, 0x40, 0x60, 0xC0, 0xFF, 0xC0}},
         {"draw_image pbm:arrow_p4.pbm 3 2 0 0 1 1 0", B{0xC0, 0x40, 0x60, 0xC0, 0xFF, 0xC0}},  // padding bits cleared
+        {"draw_image pbm:\"arrow_p1.pbm\" 3 2 0 0 1 1 0", B{0xC0, 0x40, 0x60, 0xC0, 0xFF, 0xC0}},   // a quoted path
+        {"draw_image pbm:\"arrow\\x5Fp4.pbm\"\t3 2 0 0 1 1 0", B{0xC0, 0x40, 0x60, 0xC0, 0xFF, 0xC0}},  // with escapes
     };
     for (const Case& c : cases) {
         const CallScript s = parse(c.line);
@@ -139,6 +143,17 @@ TEST(ScriptParser, ErrorsNameFileLineAndFault) {
         {"text \"" + std::string(256, 'x') + "\" 0 0", "t.calls:1: string for string (string) is longer than 255 characters"},
         {"draw_image pbm:missing.pbm 1 1 0 0 1 1 0", "t.calls:1: cannot open " + (kData / "missing.pbm").string()},
         {"draw_image pbm:bad.pbm 1 1 0 0 1 1 0", "t.calls:1: bad.pbm: PBM image data is short"},
+        // Paths are shown whole, however long; script text is cut short.
+        {"draw_image pbm:" + std::string(200, 'p') + ".pbm 1 1 0 0 1 1 0",
+         "t.calls:1: cannot open " + (kData / (std::string(200, 'p') + ".pbm")).string()},
+        {"draw_image pbm:\"missing file.pbm\" 1 1 0 0 1 1 0", "t.calls:1: cannot open " + (kData / "missing file.pbm").string()},
+        {"draw_image pbm:\"\\n.pbm\" 1 1 0 0 1 1 0", "t.calls:1: cannot open " + (kData / "\\x0A.pbm").string()},
+        {"draw_image pbm:\"bad.pbm\" 1 1 0 0 1 1 0", "t.calls:1: bad.pbm: PBM image data is short"},
+        {"draw_image pbm:\"\" 1 1 0 0 1 1 0", "t.calls:1: pbm: literal for image (image) names no file"},
+        {"draw_image pbm:\"a.pbm 1 1 0 0 1 1 0", "t.calls:1: string not closed"},
+        {"draw_image pbm:\"a.pbm\"1 1 1 0 0 1 1 0", "t.calls:1: string followed by other text"},
+        {"text hex:\"41\" 0 0", "t.calls:1: '\"' inside hex:"},
+        {"text " + std::string(100, 'w') + "\"x\" 0 0", "t.calls:1: '\"' inside " + std::string(40, 'w') + "... (100 characters)"},
         {"install", "t.calls:1: install takes one argument, the host magic"},
         {"install 0x10000", "t.calls:1: host magic 0x10000 does not fit in 16 bits"},
         {"snapshot a.png b.png", "t.calls:1: snapshot takes one argument, the PNG file to write"},
@@ -168,6 +183,29 @@ TEST(ScriptParser, OneLinesDataMustFitWhatACallMayHave) {
     std::string many;
     for (int i = 0; i < 4000; ++i) many += "text \"label " + std::to_string(i) + " " + std::string(50, 'x') + "\" 0 0\n";
     EXPECT_EQ(parse(many).steps.size(), 4000u);
+}
+
+// The parser hands out one step at a time: a fault further down is found
+// when its line is reached, after the steps before it.
+TEST(ScriptParser, StepsComeOneAtATime) {
+    std::istringstream in("move_to 1 2\ntext \"ab\" 3 4\n\nline 1 2\nget_colour\n");
+    host::ScriptParser parser(in, "t.calls", kData, all_entries());
+    host::StepData d;
+    ASSERT_TRUE(parser.next(d));
+    EXPECT_EQ(d.step.line, 1);
+    EXPECT_EQ(d.step.args[1].word, 2);
+    EXPECT_EQ(d.blob_count, 0u);
+    ASSERT_TRUE(parser.next(d));
+    EXPECT_EQ(d.step.line, 2);
+    ASSERT_EQ(d.blob_count, 1u);
+    EXPECT_EQ(d.blob(d.step.args[0].blob), (std::vector<uint8_t>{2, 'a', 'b'}));
+    EXPECT_EQ(d.data_bytes(), 4u);
+    try {
+        parser.next(d);
+        FAIL() << "no error";
+    } catch (const host::ScriptError& e) {
+        EXPECT_EQ(std::string(e.what()), "t.calls:4: line takes 4 arguments, got 2");
+    }
 }
 
 TEST(ScriptParser, MissingScriptFile) {

@@ -365,7 +365,7 @@ int record(int argc, char** argv) {
     PrintingSink sink(files, o.paper);
     host::ScriptFile steps(o.script);
     const std::string temp = files.temp_for(o.log);
-    if (!host::record_steps(steps, o.engine, sink, temp)) throw std::runtime_error("the recording driver wrote no log");
+    if (!host::record_steps(steps, o.engine, sink, temp, o.log)) throw std::runtime_error("the recording driver wrote no log");
     sink.finish();
     return kExitOk;
 }

@@ -167,7 +167,8 @@ std::vector<uint8_t> record_script(const CallScript& script, std::string_view en
     return log;
 }
 
-bool record_steps(StepSource& steps, std::string_view engine, RunSink& sink, const std::string& log_path) {
+bool record_steps(StepSource& steps, std::string_view engine, RunSink& sink, const std::string& log_path,
+                  const std::string& log_name) {
     bool wrote = false;
     record_with(steps, engine, sink, [&](const std::vector<uint8_t>* bytes, const std::filesystem::path* file) {
         if (!bytes && !file) return;
@@ -182,7 +183,7 @@ bool record_steps(StepSource& steps, std::string_view engine, RunSink& sink, con
             out << in.rdbuf();
         }
         out.close();
-        if (!out) throw std::runtime_error("cannot write " + shown_path(log_path));
+        if (!out) throw std::runtime_error("cannot write " + shown_path(log_name.empty() ? log_path : log_name));
         wrote = true;
     });
     return wrote;

@@ -65,7 +65,8 @@ std::vector<uint8_t> record_script(const CallScript& script, std::string_view en
                                    RunOutcome* outcome = nullptr);
 // The streaming form: results to `sink` as they come, the log written to
 // `log_path` (which is left alone when the driver wrote no log; returns
-// whether it did).
-bool record_steps(StepSource& steps, std::string_view engine, RunSink& sink, const std::string& log_path);
+// whether it did); messages name the file `log_name` (the path when empty).
+bool record_steps(StepSource& steps, std::string_view engine, RunSink& sink, const std::string& log_path,
+                  const std::string& log_name = "");
 
 }  // namespace host
