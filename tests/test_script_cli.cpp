@@ -60,6 +60,33 @@ TEST_F(Cli, RunWritesResultsScreenAndSnapshots) {
     EXPECT_EQ(host::decode_png(bytes("paper.png")), inverted);
 }
 
+// Snapshots are written when their line is reached; a path written again
+// and again is one file with the last screen, and a fault at the end leaves
+// none of them.
+TEST_F(Cli, SnapshotsOfOnePathKeepTheLastScreen) {
+    std::string script = "enter_graphics 1\nset_clip_window 0 0 639 479\n";
+    for (int i = 1; i <= 200; ++i) {
+        script += "fill_rect 0 0 " + std::to_string(i * 3) + " " + std::to_string(i) + "\nsnapshot step.png\n";
+        if (i == 100) script += "snapshot mid.png\n";
+    }
+    write("many.calls", script);
+    const Result r = run("run many.calls --fb screen.fb");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(files(), (std::set<std::string>{"many.calls", "mid.png", "step.png", "screen.fb"}));
+    const std::vector<uint8_t> fb = bytes("screen.fb");
+    EXPECT_EQ(host::decode_png(bytes("step.png")), fb);
+    const std::vector<uint8_t> mid = host::decode_png(bytes("mid.png"));
+    EXPECT_NE(mid, fb);
+    EXPECT_NE(mid, std::vector<uint8_t>(38400, 0));
+
+    fs::remove(dir_ / "step.png");
+    fs::remove(dir_ / "mid.png");
+    fs::remove(dir_ / "screen.fb");
+    write("late.calls", script + "get_colour 1\n");
+    EXPECT_EQ(run("run late.calls --fb screen.fb").status, 2);
+    EXPECT_EQ(files(), (std::set<std::string>{"many.calls", "late.calls"}));
+}
+
 TEST_F(Cli, ScriptFromStdin) {
     write("in.calls", "set_colour 0\nget_colour\n");
     const Result r = run("run - < in.calls");

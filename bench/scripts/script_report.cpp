@@ -64,8 +64,8 @@ void label_log(const fs::path& path, long calls) {
         t.words = {0x1000, 26, static_cast<uint16_t>((i * 37) % 600), static_cast<uint16_t>((i * 53) % 470)};
         std::string label = "label " + std::to_string(i) + " ";
         label.resize(60, 'x');
-        std::vector<uint8_t> bytes{60};
-        bytes.insert(bytes.end(), label.begin(), label.end());
+        std::vector<uint8_t> bytes(61, 60);  // the length byte, then the characters
+        for (size_t c = 0; c < 60; ++c) bytes[c + 1] = static_cast<uint8_t>(label[c]);
         t.inputs = {bytes};
         // One record alone, without the log's header.
         const std::vector<uint8_t> one = host::encode_call_log({t});

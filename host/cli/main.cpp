@@ -22,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "image/banner.h"
@@ -237,7 +238,10 @@ public:
             special_.emplace_back(path, bytes);
             return;
         }
-        const std::string temp = temp_for(path);
+        // A path written again (a snapshot line run many times) rewrites its
+        // one temporary file, so long runs leave one file a path.
+        const auto again = by_path_.find(path);
+        const std::string temp = again != by_path_.end() ? files_[again->second].temp : temp_for(path);
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         out.close();
@@ -250,6 +254,7 @@ public:
         if (std::filesystem::is_directory(path, ec))
             throw std::runtime_error("cannot write " + host::shown_path(path) + ": it is a directory");
         const std::string temp = path + ".part" + std::to_string(files_.size());
+        by_path_[path] = files_.size();
         files_.push_back({path, temp});
         return temp;
     }
@@ -262,6 +267,7 @@ public:
             if (ec) throw std::runtime_error("cannot write " + host::shown_path(f.path) + ": " + ec.message());
         }
         files_.clear();
+        by_path_.clear();
     }
 
 private:
@@ -269,6 +275,7 @@ private:
         std::string path, temp;
     };
     std::vector<File> files_;
+    std::unordered_map<std::string, size_t> by_path_;
     std::vector<std::pair<std::string, std::vector<uint8_t>>> special_;
 };
 
