@@ -22,11 +22,15 @@ add_custom_command(
   COMMENT "Generating the tables of the 8086 image"
   VERBATIM)
 
+# The include files found while assembling: NASM's -MD lists only the main
+# file, so a separate -M pass writes them.
+set(MCGA_NASM_INCLUDES -I${CMAKE_SOURCE_DIR}/driver86/ -I${MCGA_IMAGE86_DIR}/)
 add_custom_command(
   OUTPUT ${MCGA_IMAGE86_FILE}
-  COMMAND ${MCGA_NASM} -f bin -Werror -I${CMAKE_SOURCE_DIR}/driver86/ -I${MCGA_IMAGE86_DIR}/
+  COMMAND ${MCGA_NASM} -f bin ${MCGA_NASM_INCLUDES} -M -MF ${MCGA_IMAGE86_DIR}/mcga86.d -MT ${MCGA_IMAGE86_FILE}
+          ${CMAKE_SOURCE_DIR}/driver86/image/image86.asm
+  COMMAND ${MCGA_NASM} -f bin -Werror ${MCGA_NASM_INCLUDES}
           -dMAP_FILE=${MCGA_IMAGE86_DIR}/mcga86.map -l ${MCGA_IMAGE86_DIR}/mcga86.lst
-          -MD ${MCGA_IMAGE86_DIR}/mcga86.d -MT ${MCGA_IMAGE86_FILE}
           -o ${MCGA_IMAGE86_FILE} ${CMAKE_SOURCE_DIR}/driver86/image/image86.asm
   DEPENDS ${CMAKE_SOURCE_DIR}/driver86/image/image86.asm ${MCGA_IMAGE86_GENERATED}
   DEPFILE ${MCGA_IMAGE86_DIR}/mcga86.d

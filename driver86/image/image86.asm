@@ -86,7 +86,7 @@ section mz start=0 vstart=0
   dw 0x0000                     ; overlay number
 %assign i 1
 %rep RELOC_COUNT
-  dw reloc_ %+ i, 0             ; offset, segment from the image start
+  dw reloc_%[i], 0              ; offset, segment from the image start
   %assign i i + 1
 %endrep
   times 0x200 - ($ - $$) db 0
