@@ -89,7 +89,8 @@ namespace {
 TEST(ScriptDraw, EveryEngineDrawsTheSameScreens) {
     const std::vector<std::string> scripts = {kData + "blocks.calls", kData + "lines_rects.calls",
                                               std::string(MCGA_SOURCE_DIR) + "/examples/demo.calls",
-                                              std::string(MCGA_SOURCE_DIR) + "/examples/queries.calls"};
+                                              std::string(MCGA_SOURCE_DIR) + "/examples/queries.calls",
+                                              std::string(MCGA_SOURCE_DIR) + "/examples/state86.calls"};
     for (const std::string& path : scripts) {
         const host::CallScript script = host::parse_script_file(path);
         const host::RunOutcome native = host::run_script(script, "native");
