@@ -112,6 +112,22 @@ TEST(Image86Layout, TheFrameEntriesAreWrittenTheOthersReturnThroughTheirStub) {
     }
 }
 
+// The engine "emulator86" refuses an entry the image does not have yet
+// instead of running it through its stub, and runs those it has.
+TEST(Image86Layout, TheEngineRefusesAnEntryNotWrittenYet) {
+    const host::Image86& im = host::image86();
+    host::Session s("emulator86");
+    EXPECT_STREQ(s.engine().name(), "emulator86");
+    s.install();
+    EXPECT_EQ(s.call("get_colour", {}).ax & 0xFF, 0x0F);
+    for (uint8_t n = 0; n < mcga::kEntryCount; ++n) {
+        if (im.implemented[n]) continue;
+        const std::vector<uint16_t> words(mcga::kEntryTable[n].words, 0);
+        EXPECT_THROW(s.call(n, words), std::runtime_error) << mcga::kEntryTable[n].name;
+        break;
+    }
+}
+
 // ---- install
 
 TEST(Image86Install, AgreesWithTheNativeBuildForEveryMagic) {
