@@ -4,6 +4,7 @@
 // the emulator's own cost.
 //
 //   build/mcga640_bench --benchmark_filter=Image
+//   build/mcga640_bench --benchmark_filter=Image86   (the 8086 image)
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "emu/emulator86.h"
 #include "emu/emulator_engine.h"
 #include "image/dispatch.h"
 #include "lib/engine/host.h"
@@ -60,7 +62,9 @@ const ImageCall kCalls[] = {
     {"steep line", "line", {0, 0, 200, 479}},
 };
 
-void ImageEntry(benchmark::State& state) {
+// The same calls on MCGA640.DRV (ImageEntry) and on the 8086 image
+// MCGA86.DRV (Image86Entry), which skips the entries it has not yet.
+void run_image_entry(benchmark::State& state, bool image86) {
     const ImageCall& c = kCalls[state.range(0)];
     state.SetLabel(c.label);
     const mcga::EntrySpec* e = host::find_entry(c.entry);
@@ -68,7 +72,12 @@ void ImageEntry(benchmark::State& state) {
         state.SkipWithError("entry not built");
         return;
     }
-    auto engine = std::make_unique<host::EmulatorEngine>();
+    if (image86 && (!host::image86().implemented[e->number] ||
+                    (c.before && !host::image86().implemented[host::find_entry(c.before)->number]))) {
+        state.SkipWithError("entry not in MCGA86.DRV yet");
+        return;
+    }
+    auto engine = image86 ? host::make_emulator86() : std::make_unique<host::EmulatorEngine>();
     host::EmulatorEngine& emu = *engine;
     host::Session s(std::move(engine));
     bench::prepare_image_session(s);
@@ -84,6 +93,10 @@ void ImageEntry(benchmark::State& state) {
     }
     state.counters["instructions"] = static_cast<double>(instructions);
 }
+
+void ImageEntry(benchmark::State& state) { run_image_entry(state, false); }
+void Image86Entry(benchmark::State& state) { run_image_entry(state, true); }
 BENCHMARK(ImageEntry)->DenseRange(0, static_cast<int>(std::size(kCalls)) - 1);
+BENCHMARK(Image86Entry)->DenseRange(0, static_cast<int>(std::size(kCalls)) - 1);
 
 }  // namespace

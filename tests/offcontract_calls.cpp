@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <random>
 #include <sstream>
+#include <tuple>
 
 #include "dual_session.h"
 #include "emu/emulator_engine.h"
@@ -31,8 +32,10 @@ class Generator {
 public:
     Generator(uint32_t seed, const SequenceOptions& o) : rng_(seed), o_(o) {
         for (uint8_t n = 0; n < mcga::kEntryCount; ++n)
-            if (mcga::entry_available(n)) entries_.push_back(n);
+            if (has(n)) entries_.push_back(n);
     }
+
+    bool has(uint8_t n) const { return o_.has_entry ? o_.has_entry(n) && mcga::entry_available(n) : mcga::entry_available(n); }
 
     CallScript make() {
         s_.file = "offcontract.calls";
@@ -64,7 +67,7 @@ private:
     uint8_t choose_entry() {
         // The memory, mode and mapping entries now and then; drawing mostly.
         const int r = pick(0, 99);
-        auto have = [](uint8_t n) { return mcga::entry_available(n); };
+        auto have = [this](uint8_t n) { return has(n); };
         if (r < 3) {
             const uint8_t n = static_cast<uint8_t>(pick(0, 3));
             if (have(n)) return n;
@@ -184,7 +187,7 @@ private:
 
     template <class F>
     void call_with(uint8_t entry, F word_of) {
-        if (!mcga::entry_available(entry)) return;
+        if (!has(entry)) return;
         const mcga::EntrySpec& e = mcga::kEntryTable[entry];
         entry_ = entry;
         entry_name_ = e.name;
@@ -289,7 +292,7 @@ std::string setup_note(const RunSetup& s) {
 
 Outcome run_compared(const CallScript& script, const RunSetup& setup) {
     const bool install_first = setup.install_first;
-    test::DualSession d;
+    test::DualSession d(setup.image);
     if (setup.free_paragraphs)
         d.on_both([&](pcmodel::Machine& m) { m.limit_free_memory(setup.free_paragraphs); });
     host::Session& a = d.native();
@@ -298,8 +301,7 @@ Outcome run_compared(const CallScript& script, const RunSetup& setup) {
     // As the script runner does: install, every data literal once, then the
     // out-parameter area.
     if (install_first) {
-        a.install(mcga::kQuietHostMagic, 0);
-        b.install(mcga::kQuietHostMagic, 0);
+        d.install_both(mcga::kQuietHostMagic, 0);
     } else {
         a.reserve(10);  // where the RequestBlock would be
         b.reserve(10);
@@ -323,16 +325,13 @@ Outcome run_compared(const CallScript& script, const RunSetup& setup) {
         };
         if (st.op == ScriptStep::Op::Snapshot) continue;
         if (st.op == ScriptStep::Op::Install) {
-            const host::InstallOutcome x = a.install(st.magic, 0);
-            host::InstallOutcome y;
+            host::InstallOutcome x, y;
             try {
-                y = b.install(st.magic, 0);
+                std::tie(x, y) = d.install_both(st.magic, 0);
             } catch (const host::ConventionError& e) {
                 return fail(classify(e.what()), e.what());
             }
-            if (x.ax != y.ax || !std::equal(std::begin(x.request), std::end(x.request), std::begin(y.request)) ||
-                x.printed != y.printed)
-                return fail(Verdict::Difference, "install reports differ");
+            if (!d.install_agrees(x, y)) return fail(Verdict::Difference, "install reports differ");
             if (std::string diff = d.differences(); !diff.empty()) return fail(Verdict::Difference, diff);
             continue;
         }

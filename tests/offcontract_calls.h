@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "dual_session.h"
 #include "lib/script/call_script.h"
 
 namespace offcontract {
@@ -26,6 +27,8 @@ struct SequenceOptions {
     int calls = 60;
     // Out of 100 arguments, how many leave the host's contract.
     int off_contract_percent = 25;
+    // The entries a sequence may call; empty: every entry the driver has.
+    std::function<bool(uint8_t)> has_entry;
 };
 
 host::CallScript make_sequence(uint32_t seed, const SequenceOptions& options = {});
@@ -51,6 +54,7 @@ struct Outcome {
 struct RunSetup {
     bool install_first = true;  // false: the calls come before any install
     uint16_t free_paragraphs = 0;  // not 0: DOS has at most this much free memory
+    test::ImageUnderTest image = test::ImageUnderTest::Mcga640;
 };
 
 // Runs `script` on a fresh native driver and a fresh image, both installed

@@ -2,6 +2,7 @@
 // its text lines ask for, and every engine draws the same screen.
 #include <gtest/gtest.h>
 
+#include "image86_support.h"
 #include "bitmap_text_fixture.h"
 #include "lib/script/script_parser.h"
 #include "lib/script/script_runner.h"
@@ -34,9 +35,11 @@ TEST(FontsScript, BitmapPartShowsTheCellsOfItsTextLines) {
     EXPECT_TRUE(bitmap_text_test::same_screen(top, want.fb));
 
     for (const std::string& engine : host::engine_names()) {
-        if (engine == "native") continue;
+        if (engine == "native" || !test::engine_runs_script(engine, script)) continue;
         const host::RunOutcome other = host::run_script(script, engine);
-        EXPECT_EQ(other.lines, native.lines) << engine;
+        EXPECT_EQ(test::without_resident_size(engine, other.lines, false),
+                      test::without_resident_size(engine, native.lines, true))
+                << engine;
         EXPECT_TRUE(bitmap_text_test::same_screen(other.frame_buffer, native.frame_buffer)) << engine;
     }
 }

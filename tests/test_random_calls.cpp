@@ -120,13 +120,13 @@ public:
         host::push_far(enter, d_.reserve(2));
         enter.push_back(kMaxZoom);
         host::push_far(enter, d_.reserve(2));
-        if (mcga::entry_available(0)) d_.call(0, enter);
+        if (d_.has_entry(0)) d_.call(0, enter);
         const int xmin = pick(40, 300), ymin = pick(40, 240);
         d_.call("set_clip_window", {w(xmin), w(ymin), w(pick(xmin, 600)), w(pick(ymin, 440))});
 
         std::vector<uint8_t> entries;
         for (uint8_t n = 4; n < mcga::kEntryCount; ++n)
-            if (mcga::entry_available(n) && n != 11 && n != 12) entries.push_back(n);  // the mapping stays put
+            if (d_.has_entry(n) && n != 11 && n != 12) entries.push_back(n);  // the mapping stays put
         ASSERT_FALSE(entries.empty());
         for (int i = 0; i < calls && !::testing::Test::HasFailure(); ++i) {
             const mcga::EntrySpec& e = mcga::kEntryTable[entries[pick(0, static_cast<int>(entries.size()) - 1)]];
@@ -140,7 +140,7 @@ public:
                 return;
             }
         }
-        if (mcga::entry_available(1)) d_.call(1, {});
+        if (d_.has_entry(1)) d_.call(1, {});
         d_.expect_same_state();
     }
 
@@ -152,6 +152,14 @@ private:
 TEST(RandomCalls, NativeAndImageAgree) {
     test::for_each_seed("MCGA_SEED", 1, 16, [](uint32_t seed) {
         test::DualSession d;
+        RandomCalls(d, seed).run(40);
+    });
+}
+
+// The same on the 8086 image, over the entries it has.
+TEST(RandomCalls, NativeAndImage86Agree) {
+    test::for_each_seed("MCGA_SEED", 1, 16, [](uint32_t seed) {
+        test::DualSession d(test::ImageUnderTest::Mcga86);
         RandomCalls(d, seed).run(40);
     });
 }

@@ -3,7 +3,7 @@
 # only those that are missing. Needs root (or sudo) when something is missing.
 set -euo pipefail
 packages=(g++ cmake ninja-build binutils libgtest-dev libbenchmark-dev libpng-dev pkg-config
-          libunicorn-dev dosbox librsvg2-bin libxml2-utils clang libclang-rt-dev libpixman-1-dev)
+          libunicorn-dev nasm dosbox librsvg2-bin libxml2-utils clang libclang-rt-dev libpixman-1-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

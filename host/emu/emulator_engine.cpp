@@ -265,13 +265,19 @@ struct EmulatorEngine::State {
     }
 };
 
-EmulatorEngine::EmulatorEngine(const std::string& image_path) {
+EmulatorEngine::EmulatorEngine(const std::string& image_path) : EmulatorEngine(image_path, 0) {}
+
+EmulatorEngine::EmulatorEngine(const std::string& image_path, uint16_t load_paragraphs) {
     const std::vector<uint8_t> file = read_image_file(image_path);
     const MzHeader header = parse_mz_header(file);
     // The plain image of this build has exactly the size the native build
     // expects; another image (the recording one) gets a load block of its own
     // size, and its data part lies where its header says.
-    const uint32_t paragraphs = (header.load_bytes + 15) / 16;
+    uint32_t paragraphs = (header.load_bytes + 15) / 16;
+    if (load_paragraphs != 0) {
+        if (load_paragraphs < paragraphs) throw std::runtime_error(image_path + " does not fit its load block");
+        paragraphs = load_paragraphs;
+    }
     if (paragraphs > 0xFFFF) throw std::runtime_error(image_path + " is too large");
     s_ = std::make_unique<State>(static_cast<uint16_t>(paragraphs));
     State& s = *s_;
@@ -459,6 +465,57 @@ uint32_t EmulatorEngine::call_internal(uint16_t offset, const std::vector<uint32
     if (s.reg32(UC_X86_REG_EFLAGS) & kFlagDirection) problems += s.what + ": the direction flag is set on return\n";
     if (!problems.empty()) throw ConventionError(problems);
     return s.reg32(UC_X86_REG_EAX);
+}
+
+// A routine that runs longer than this many instructions counts as a runaway
+// (a bound on instructions needs no timer thread for every call).
+constexpr uint64_t kNearCallInstructions = 20'000'000;
+
+EmulatorEngine::Registers86 EmulatorEngine::call_near86(uint16_t offset, const Registers86& in) {
+    State& s = *s_;
+    pcmodel::Machine& m = s.machine;
+    const uint16_t load = m.load_segment();
+    s.what = "8086 routine at " + hex4(offset);
+    s.faults.clear();
+    // The return address is the image's `retf` at the start of the return
+    // stubs; the emulation stops on reaching it, before it runs.
+    const FarPtr stop{mcga::kReturnStubsOffset, load};
+    const uint16_t sp = static_cast<uint16_t>(kHostStackTop - 2);
+    m.write16(FarPtr{sp, kHostStackSegment}, stop.off);
+    s.host_stack = HostRange{pcmodel::linear(kHostStackSegment, sp) - kHostStackWindow, kHostStackWindow};
+    s.set(UC_X86_REG_CS, load);
+    s.set(UC_X86_REG_EIP, offset);
+    s.set(UC_X86_REG_SS, kHostStackSegment);
+    s.set(UC_X86_REG_ESP, sp);
+    s.set(UC_X86_REG_DS, s.data_segment);
+    s.set(UC_X86_REG_ES, in.es);
+    const std::pair<int, uint16_t> regs[] = {{UC_X86_REG_EAX, in.ax}, {UC_X86_REG_EBX, in.bx}, {UC_X86_REG_ECX, in.cx},
+                                             {UC_X86_REG_EDX, in.dx}, {UC_X86_REG_ESI, in.si}, {UC_X86_REG_EDI, in.di},
+                                             {UC_X86_REG_EBP, in.bp}};
+    for (const auto& [id, v] : regs) s.set(id, v);
+    s.set(UC_X86_REG_EFLAGS, 0x0002 | kFlagInterrupt);
+    const uc_err err = uc_emu_start(s.uc, offset, pcmodel::linear(stop), 0, kNearCallInstructions);
+    s.out_ranges.clear();
+    std::string problems;
+    for (const std::string& f : s.faults) problems += f + "\n";
+    if (err != UC_ERR_OK) problems += s.what + ": " + uc_strerror(err) + "\n";
+    if (problems.empty() && (s.reg16(UC_X86_REG_IP) != stop.off || s.reg16(UC_X86_REG_CS) != load ||
+                             s.reg16(UC_X86_REG_SP) != static_cast<uint16_t>(sp + 2)))
+        problems += s.what + ": did not return (stopped at " + s.where() + ")\n";
+    if (s.reg16(UC_X86_REG_DS) != s.data_segment) problems += s.what + ": DS changed\n";
+    if (s.reg32(UC_X86_REG_EFLAGS) & kFlagDirection) problems += s.what + ": the direction flag is set on return\n";
+    if (!problems.empty()) throw ConventionError(problems);
+    Registers86 out;
+    out.ax = s.reg16(UC_X86_REG_AX);
+    out.bx = s.reg16(UC_X86_REG_BX);
+    out.cx = s.reg16(UC_X86_REG_CX);
+    out.dx = s.reg16(UC_X86_REG_DX);
+    out.si = s.reg16(UC_X86_REG_SI);
+    out.di = s.reg16(UC_X86_REG_DI);
+    out.bp = s.reg16(UC_X86_REG_BP);
+    out.es = s.reg16(UC_X86_REG_ES);
+    out.carry = (s.reg32(UC_X86_REG_EFLAGS) & kFlagCarry) != 0;
+    return out;
 }
 
 std::unique_ptr<Engine> make_emulator_engine() { return std::make_unique<EmulatorEngine>(); }

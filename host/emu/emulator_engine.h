@@ -54,6 +54,9 @@ std::vector<uint8_t> read_image_file(const std::string& path);
 class EmulatorEngine final : public Engine {
 public:
     explicit EmulatorEngine(const std::string& image_path = default_image_path());
+    // The image loaded into a block of `load_paragraphs` (at least the
+    // image's own size), as a host that allocates more would load it.
+    EmulatorEngine(const std::string& image_path, uint16_t load_paragraphs);
     ~EmulatorEngine() override;
     EmulatorEngine(const EmulatorEngine&) = delete;
     EmulatorEngine& operator=(const EmulatorEngine&) = delete;
@@ -94,6 +97,16 @@ public:
 
     // Blocks the driver took from DOS and still holds: (segment, paragraphs).
     std::vector<std::pair<uint16_t, uint16_t>> driver_blocks() const;
+
+    // ---- for the 8086 image (emu/emulator86.h)
+    struct Registers86 {
+        uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0, bp = 0, es = 0;
+        bool carry = false;
+    };
+    // Near-calls the 8086 routine at code offset `offset` with DS = the data
+    // segment and DF clear, on the host stack, write guard on; returns the
+    // registers and CF after its `ret`. For tests of the image's routines.
+    Registers86 call_near86(uint16_t offset, const Registers86& in);
 
 private:
     struct State;

@@ -1,0 +1,39 @@
+# The 8086 driver image MCGA86.DRV, written in NASM under driver86/: the
+# include file of tables and constants is generated from the C++ headers by
+# tools/gen_image86.cpp, then one `nasm -f bin` writes the whole file, MS-DOS
+# header and relocation table included, with a listing and a map beside it.
+#
+# Out: target mcga640_image86, MCGA_IMAGE86_FILE.
+
+find_program(MCGA_NASM nasm REQUIRED)
+
+set(MCGA_IMAGE86_DIR ${CMAKE_BINARY_DIR}/image86)
+set(MCGA_IMAGE86_FILE ${CMAKE_BINARY_DIR}/MCGA86.DRV)
+set(MCGA_IMAGE86_GENERATED ${MCGA_IMAGE86_DIR}/image86_gen.inc)
+file(MAKE_DIRECTORY ${MCGA_IMAGE86_DIR})
+
+add_executable(mcga640_gen_image86 ${CMAKE_SOURCE_DIR}/tools/gen_image86.cpp)
+target_include_directories(mcga640_gen_image86 PRIVATE ${CMAKE_SOURCE_DIR}/driver)
+
+add_custom_command(
+  OUTPUT ${MCGA_IMAGE86_GENERATED}
+  COMMAND mcga640_gen_image86 ${MCGA_IMAGE86_GENERATED}
+  DEPENDS mcga640_gen_image86
+  COMMENT "Generating the tables of the 8086 image"
+  VERBATIM)
+
+# The include files found while assembling: NASM's -MD lists only the main
+# file, so a separate -M pass writes them.
+set(MCGA_NASM_INCLUDES -I${CMAKE_SOURCE_DIR}/driver86/ -I${MCGA_IMAGE86_DIR}/)
+add_custom_command(
+  OUTPUT ${MCGA_IMAGE86_FILE}
+  COMMAND ${MCGA_NASM} -f bin ${MCGA_NASM_INCLUDES} -M -MF ${MCGA_IMAGE86_DIR}/mcga86.d -MT ${MCGA_IMAGE86_FILE}
+          ${CMAKE_SOURCE_DIR}/driver86/image/image86.asm
+  COMMAND ${MCGA_NASM} -f bin -Werror ${MCGA_NASM_INCLUDES}
+          -dMAP_FILE=${MCGA_IMAGE86_DIR}/mcga86.map -l ${MCGA_IMAGE86_DIR}/mcga86.lst
+          -o ${MCGA_IMAGE86_FILE} ${CMAKE_SOURCE_DIR}/driver86/image/image86.asm
+  DEPENDS ${CMAKE_SOURCE_DIR}/driver86/image/image86.asm ${MCGA_IMAGE86_GENERATED}
+  DEPFILE ${MCGA_IMAGE86_DIR}/mcga86.d
+  COMMENT "Assembling the 8086 driver image MCGA86.DRV"
+  VERBATIM)
+add_custom_target(mcga640_image86 ALL DEPENDS ${MCGA_IMAGE86_FILE})

@@ -1,0 +1,129 @@
+; The drawing state entries: position, clip window, viewport origin,
+; colour, and the one-deep save area.
+;
+; DS is the driver's data and DF is clear while an entry runs; ES is free.
+
+; mcga::move_to (state/state_entries.cpp)
+; Entry 30. In: [arg_x], [arg_y] world. Out: current position set.
+; Destroys: AX
+ENTRY move_to
+  mov ax, [arg_x]
+  mov [driver_state + DS_current_x], ax
+  mov ax, [arg_y]
+  mov [driver_state + DS_current_y], ax
+  EXIT
+END_ENTRY
+
+; mcga::move_rel (state/state_entries.cpp)
+; Entry 31. In: [arg_dx], [arg_dy] world. Out: current position moved,
+; 16-bit wrapping. Destroys: AX
+ENTRY move_rel
+  mov ax, [arg_dx]
+  add [driver_state + DS_current_x], ax
+  mov ax, [arg_dy]
+  add [driver_state + DS_current_y], ax
+  EXIT
+END_ENTRY
+
+; mcga::set_clip_window (state/state_entries.cpp)
+; Entry 11. In: [arg_xmin] .. [arg_ymax]. Out: stored unchanged, unchecked.
+; Destroys: AX
+ENTRY set_clip_window
+  mov ax, [arg_xmin]
+  mov [driver_state + DS_clip_xmin], ax
+  mov ax, [arg_ymin]
+  mov [driver_state + DS_clip_ymin], ax
+  mov ax, [arg_xmax]
+  mov [driver_state + DS_clip_xmax], ax
+  mov ax, [arg_ymax]
+  mov [driver_state + DS_clip_ymax], ax
+  EXIT
+END_ENTRY
+
+; mcga::set_viewport_origin (state/state_entries.cpp)
+; Entry 12. In: [arg_x], [arg_y] device pixels. Destroys: AX
+ENTRY set_viewport_origin
+  mov ax, [arg_x]
+  mov [driver_state + DS_origin_x], ax
+  mov ax, [arg_y]
+  mov [driver_state + DS_origin_y], ax
+  EXIT
+END_ENTRY
+
+; mcga::set_colour (state/state_entries.cpp)
+; Entry 8. In: [arg_index], its low byte. Out: colour 0x00 for index 0,
+; 0x0F for 1..15; above 15 nothing changes. Destroys: AX
+ENTRY set_colour
+  mov al, [arg_index]
+  cmp al, 15
+  ja .done
+  cmp al, 1                     ; cf = index is 0
+  sbb al, al                    ; al = 0xFF for index 0, else 0
+  not al
+  and al, 0x0F
+  mov [driver_state + DS_colour], al
+.done:
+  EXIT
+END_ENTRY
+
+; mcga::get_colour (state/state_entries.cpp)
+; Entry 7. Out: AL = colour; AH = 0, as the C++ build returns it.
+ENTRY get_colour
+  mov al, [driver_state + DS_colour]
+  mov ah, 0
+  EXIT
+END_ENTRY
+
+; mcga::save_state (state/state_entries.cpp)
+; Entry 15. Copies colour, zoom, position, clip window and origin into the
+; save area. Destroys: AX
+ENTRY save_state
+  mov al, [driver_state + DS_colour]
+  mov [driver_state + DS_saved_colour], al
+  %macro SAVE_WORD 1
+    mov ax, [driver_state + DS_%1]
+    mov [driver_state + DS_saved_%1], ax
+  %endmacro
+  SAVE_WORD zoom
+  SAVE_WORD current_x
+  SAVE_WORD current_y
+  SAVE_WORD clip_xmin
+  SAVE_WORD clip_ymin
+  SAVE_WORD clip_xmax
+  SAVE_WORD clip_ymax
+  SAVE_WORD origin_x
+  SAVE_WORD origin_y
+  EXIT
+END_ENTRY
+
+; mcga::restore_state (state/state_entries.cpp)
+; Entry 16. Copies the ten values back; a divisor the table was not last
+; filled for is filled for now, as set_zoom would (when the table holds it).
+; Destroys: AX, BX, CX, DX, ES
+ENTRY restore_state
+  mov al, [driver_state + DS_saved_colour]
+  mov [driver_state + DS_colour], al
+  %macro RESTORE_WORD 1
+    mov ax, [driver_state + DS_saved_%1]
+    mov [driver_state + DS_%1], ax
+  %endmacro
+  RESTORE_WORD zoom
+  RESTORE_WORD current_x
+  RESTORE_WORD current_y
+  RESTORE_WORD clip_xmin
+  RESTORE_WORD clip_ymin
+  RESTORE_WORD clip_xmax
+  RESTORE_WORD clip_ymax
+  RESTORE_WORD origin_x
+  RESTORE_WORD origin_y
+  mov ax, [driver_state + DS_zoom]
+  cmp ax, 1
+  je .done
+  cmp ax, [driver_state + DS_built_zoom]
+  je .done
+  call zoom_table_holds
+  jc .done
+  call fill_zoom_table
+.done:
+  EXIT
+END_ENTRY

@@ -1,0 +1,236 @@
+// Writes the NASM include file of the 8086 driver image MCGA86.DRV from the
+// C++ driver's own headers, so that no table or constant is typed twice:
+// the entry table (numbers, names, argument words, the [bp+...] place of
+// every parameter), the banner and description, the DriverState layout and
+// its load-time bytes, and the constants the entries compare with.
+//
+// Usage: gen_image86 OUTPUT.inc
+//
+// To add a table: write one more emit_...() below and call it in
+// generate(); the image sources see it through the one include file.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <sstream>
+#include <string>
+
+#include "display/graphics_mode.h"
+#include "image/banner.h"
+#include "raster/frame_buffer.h"
+#include "image/entry_table.h"
+#include "image/install.h"
+#include "raster/write_mode.h"
+#include "state/driver_state.h"
+#include "state/zoom.h"
+
+// The load-time DriverState names the OR table by address; only its bytes
+// before that pointer are used here.
+const mcga::RasterOps mcga::kOrRasterOps{};
+
+namespace {
+
+std::string hex(unsigned v) {
+    char b[16];
+    std::snprintf(b, sizeof b, "0x%X", v);
+    return b;
+}
+
+std::string bytes_lines(const unsigned char* data, size_t n) {
+    std::ostringstream out;
+    for (size_t i = 0; i < n; ++i) {
+        out << (i % 16 == 0 ? (i ? "\n    db " : "    db ") : ", ") << hex(data[i]);
+    }
+    out << "\n";
+    return out.str();
+}
+
+// The first entry with the same name shares its routine (46 and 48).
+bool first_of_name(int n) {
+    for (int i = 0; i < n; ++i)
+        if (std::strcmp(mcga::kEntryTable[i].name, mcga::kEntryTable[n].name) == 0) return false;
+    return true;
+}
+
+// Offset of the first argument word of parameter p from BP, once the entry
+// has pushed BP (BP+2: return offset, BP+4: return segment, BP+6: the last
+// argument word). A far pointer's offset word is the lower of its two, so
+// LES/LDS take it at this place.
+unsigned param_bp(const mcga::EntrySpec& e, uint8_t p) {
+    unsigned after = 0;  // argument words pushed after this parameter's last word
+    for (uint8_t q = static_cast<uint8_t>(p + 1); q < e.param_count; ++q) after += mcga::param_words(e.params[q].kind);
+    return 6 + 2 * after;
+}
+
+void emit_entries(std::ostringstream& s) {
+    s << "; ---- entries: number, argument words, parameters\n"
+      << "ENTRY_COUNT equ " << unsigned(mcga::kEntryCount) << "\n"
+      << "ENTRY_TABLE_OFFSET equ " << hex(mcga::kEntryTableOffset) << "\n"
+      << "RETURN_STUBS_OFFSET equ " << hex(mcga::kReturnStubsOffset) << "\n"
+      << "INSTALL_OFFSET equ " << hex(mcga::kInstallOffset) << "\n";
+    for (int n = 0; n < mcga::kEntryCount; ++n) {
+        const mcga::EntrySpec& e = mcga::kEntryTable[n];
+        if (!first_of_name(n)) continue;
+        s << "%define ENTRY_WORDS_" << e.name << " " << unsigned(e.words) << "\n";
+        // ENTRY_ARGS_name defines arg_PARAM as the parameter's [bp+...]
+        // place; ENTRY_UNARGS_name takes the names away again.
+        s << "%macro ENTRY_ARGS_" << e.name << " 0\n";
+        for (uint8_t p = 0; p < e.param_count; ++p)
+            s << "  %define arg_" << e.params[p].name << " bp+" << param_bp(e, p) << "\n";
+        s << "%endmacro\n%macro ENTRY_UNARGS_" << e.name << " 0\n";
+        for (uint8_t p = 0; p < e.param_count; ++p) s << "  %undef arg_" << e.params[p].name << "\n";
+        s << "%endmacro\n";
+    }
+    // The table: an entry whose routine no source defined points at the
+    // far return that removes its argument words (the return stubs).
+    s << "%macro EMIT_ENTRY_TABLE 0\n";
+    for (int n = 0; n < mcga::kEntryCount; ++n) s << "  dw entry_" << mcga::kEntryTable[n].name << "\n";
+    s << "%endmacro\n%macro DEFAULT_ENTRIES 0\n";
+    for (int n = 0; n < mcga::kEntryCount; ++n) {
+        const mcga::EntrySpec& e = mcga::kEntryTable[n];
+        if (!first_of_name(n)) continue;
+        const unsigned stub = e.words == 0 ? mcga::kReturnStubsOffset : mcga::kReturnStubsOffset + 1 + 3 * (e.words - 1u);
+        s << "  %ifndef ENTRY_DEFINED_" << e.name << "\n    entry_" << e.name << " equ " << hex(stub)
+          << "\n  %endif\n";
+    }
+    s << "%endmacro\n";
+}
+
+void emit_texts(std::ostringstream& s) {
+    s << "; ---- texts\n%macro EMIT_BANNER 0\n"
+      << bytes_lines(reinterpret_cast<const unsigned char*>(mcga::kBanner), mcga::kBannerBytes) << "%endmacro\n"
+      << "%macro EMIT_DESCRIPTION 0\n"
+      << bytes_lines(reinterpret_cast<const unsigned char*>(mcga::kDescription), sizeof mcga::kDescription)
+      << "%endmacro\n";
+}
+
+// The DriverState up to and including write_mode, at the same offsets as
+// the C++ build's (the tests compare that stretch byte for byte), with the
+// C++ build's load-time values.
+void emit_state(std::ostringstream& s) {
+    using S = mcga::DriverState;
+    struct Field {
+        const char* name;
+        size_t off;
+    };
+    const Field fields[] = {
+        {"current_x", offsetof(S, current_x)},
+        {"current_y", offsetof(S, current_y)},
+        {"colour", offsetof(S, colour)},
+        {"zoom", offsetof(S, zoom)},
+        {"built_zoom", offsetof(S, built_zoom)},
+        {"clip_xmin", offsetof(S, clip_xmin)},
+        {"clip_ymin", offsetof(S, clip_ymin)},
+        {"clip_xmax", offsetof(S, clip_xmax)},
+        {"clip_ymax", offsetof(S, clip_ymax)},
+        {"origin_x", offsetof(S, origin_x)},
+        {"origin_y", offsetof(S, origin_y)},
+        {"saved", offsetof(S, saved)},
+        {"saved_colour", offsetof(S, saved) + offsetof(mcga::SavedState, colour)},
+        {"saved_zoom", offsetof(S, saved) + offsetof(mcga::SavedState, zoom)},
+        {"saved_current_x", offsetof(S, saved) + offsetof(mcga::SavedState, current_x)},
+        {"saved_current_y", offsetof(S, saved) + offsetof(mcga::SavedState, current_y)},
+        {"saved_clip_xmin", offsetof(S, saved) + offsetof(mcga::SavedState, clip_xmin)},
+        {"saved_clip_ymin", offsetof(S, saved) + offsetof(mcga::SavedState, clip_ymin)},
+        {"saved_clip_xmax", offsetof(S, saved) + offsetof(mcga::SavedState, clip_xmax)},
+        {"saved_clip_ymax", offsetof(S, saved) + offsetof(mcga::SavedState, clip_ymax)},
+        {"saved_origin_x", offsetof(S, saved) + offsetof(mcga::SavedState, origin_x)},
+        {"saved_origin_y", offsetof(S, saved) + offsetof(mcga::SavedState, origin_y)},
+        {"graphics_on", offsetof(S, graphics_on)},
+        {"saved_video_mode", offsetof(S, saved_video_mode)},
+        {"saved_video_page", offsetof(S, saved_video_page)},
+        {"zoom_table_segment", offsetof(S, zoom_table_segment)},
+        {"zoom_table_words", offsetof(S, zoom_table_words)},
+        {"zoom_filled", offsetof(S, zoom_filled)},
+        {"scratch_buffer", offsetof(S, scratch_buffer)},
+        {"scratch_segment", offsetof(S, scratch_buffer) + offsetof(mcga::FarPtr, seg)},
+        {"scratch_upper", offsetof(S, scratch_upper)},
+        {"scratch_upper_segment", offsetof(S, scratch_upper) + offsetof(mcga::FarPtr, seg)},
+        {"scratch_use", offsetof(S, scratch_use)},
+        {"region", offsetof(S, region)},
+        {"cursor", offsetof(S, cursor)},
+        {"write_mode", offsetof(S, write_mode)},
+        {"symbol_escape", offsetof(S, symbol_escape)},
+    };
+    static_assert(offsetof(mcga::FarPtr, off) == 0 && offsetof(mcga::FarPtr, seg) == 2);
+    const size_t shared = offsetof(S, write_mode) + sizeof(mcga::WriteMode);
+    s << "; ---- DriverState: offsets within the record (the shared stretch ends\n"
+         ";      with write_mode; symbol_escape is placed after it by the image)\n";
+    for (const Field& f : fields)
+        if (f.off < shared) s << "DS_" << f.name << " equ " << f.off << "\n";
+    s << "DRIVER_STATE_SHARED_BYTES equ " << shared << "\n";
+    alignas(S) unsigned char buf[sizeof(S)];
+    std::memset(buf, 0, sizeof buf);
+    new (buf) S();
+    s << "%macro EMIT_DRIVER_STATE_SHARED 0\n" << bytes_lines(buf, shared) << "%endmacro\n";
+    s << "WRITE_MODE_OR equ " << unsigned(mcga::WriteMode::Or) << "\nWRITE_MODE_XOR equ "
+      << unsigned(mcga::WriteMode::Xor) << "\nTEXT_BUFFER_BYTES equ " << mcga::kTextBufferBytes << "\n";
+}
+
+void emit_constants(std::ostringstream& s) {
+    s << "; ---- constants\n"
+      << "REQ_INTERFACE_VERSION equ " << mcga::kRequestInterfaceVersion << "\n"
+      << "REQ_ENTRY_TABLE_OFFSET equ " << mcga::kRequestEntryTableOffset << "\n"
+      << "REQ_ENTRY_TABLE_SEGMENT equ " << mcga::kRequestEntryTableSegment << "\n"
+      << "REQ_HOST_MAGIC equ " << mcga::kRequestHostMagic << "\n"
+      << "REQ_INFO_WORD equ " << mcga::kRequestInfoWord << "\n"
+      << "INTERFACE_VERSION equ " << mcga::kInterfaceVersion << "\n"
+      << "QUIET_HOST_MAGIC equ " << hex(mcga::kQuietHostMagic) << "\n"
+      << "HOST_MAGIC_B equ " << hex(mcga::kHostMagicB) << "\n"
+      << "BANNER_OFFSET equ " << hex(mcga::kBannerOffset) << "\n"
+      << "NO_ZOOM equ " << hex(mcga::kNoZoom) << "\n"
+      << "DEVICE_WIDTH equ " << mcga::kDeviceWidth << "\n"
+      << "ZOOM_TABLE_REACH equ " << mcga::kZoomTableReach << "\n"
+      << "GRAPHICS_MODE equ " << hex(mcga::kGraphicsMode) << "\n"
+      << "SCRATCH_PARAGRAPHS equ " << hex(mcga::kScratchParagraphs) << "\n"
+      << "SCRATCH_UPPER_OFFSET equ " << hex(mcga::kScratchUpperOffset) << "\n"
+      << "STATUS_OK equ " << unsigned(mcga::kStatusOk) << "\n"
+      << "STATUS_NO_ZOOM_TABLE equ " << unsigned(mcga::kStatusNoZoomTable) << "\n"
+      << "SCREEN_MAX_X equ " << mcga::kScreenMaxX << "\n"
+      << "SCREEN_MAX_Y equ " << mcga::kScreenMaxY << "\n"
+      << "SCRATCH_USE_NONE equ " << unsigned(mcga::ScratchUse::None) << "\n";
+}
+
+// Frame-buffer addressing: the row table and the three mask tables.
+void emit_frame_buffer(std::ostringstream& s) {
+    s << "; ---- frame buffer\nFRAME_BUFFER_BYTES equ " << mcga::kFrameBufferBytes << "\n%macro EMIT_ROW_OFFSET 0\n";
+    for (int y = 0; y < 480; ++y) s << (y % 16 == 0 ? (y ? "\n    dw " : "    dw ") : ", ") << mcga::row_offset.at[y];
+    s << "\n%endmacro\n%macro EMIT_MASKS 0\nleft_edge_mask:\n" << bytes_lines(mcga::kLeftEdgeMask, 8)
+      << "right_edge_mask:\n" << bytes_lines(mcga::kRightEdgeMask, 8) << "pixel_mask:\n"
+      << bytes_lines(mcga::kPixelMask, 8) << "%endmacro\n";
+}
+
+std::string generate() {
+    std::ostringstream s;
+    s << "; Generated by tools/gen_image86.cpp from the driver's C++ headers. Do not edit.\n";
+    emit_entries(s);
+    emit_texts(s);
+    emit_state(s);
+    emit_constants(s);
+    emit_frame_buffer(s);
+    return s.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT.inc\n", argv[0]);
+        return 2;
+    }
+    const std::string text = generate();
+    {
+        std::ifstream in(argv[1], std::ios::binary);
+        if (in && std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == text) return 0;
+    }
+    std::ofstream out(argv[1], std::ios::binary);
+    out << text;
+    if (!out) {
+        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
+        return 1;
+    }
+    return 0;
+}
