@@ -28,6 +28,7 @@
 #include "emu/emulator_engine.h"
 #include "image/dispatch.h"
 #include "../bench_support.h"
+#include "call_mix.h"
 #include "lib/engine/host.h"
 #include "lines/line_entries.h"
 #include "pcmodel/machine.h"
@@ -180,9 +181,39 @@ Row ratio_row(const std::string& figure, double ns, double anchor_ns, const std:
     return Row{figure, ns, "ns", ratio_goal * anchor_ns, anchor_ns, anchor_text};
 }
 
+// Calls a second of the mixed sequence on each engine: the engine as the
+// command line makes it, a fresh driver in graphics mode, the wall time of
+// the calls alone (the fastest of `runs`).
+double calls_per_second(const char* engine, const std::vector<bench::MixCall>& calls, int runs) {
+    double best = 1e300;
+    for (int r = 0; r < runs; ++r) {
+        host::Session s(engine);
+        bench::prepare_mix_session(s);
+        const auto t0 = std::chrono::steady_clock::now();
+        bench::run_calls(s, calls);
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return double(calls.size()) / best;
+}
+
+void print_call_rates() {
+    const std::vector<bench::MixCall> calls = bench::mixed_calls(20000, 7);
+    std::printf("\nCalls a second per engine (20,000 seeded calls: 50%% lines, 20%% rectangles, 20%% circles, 10%% "
+                "mode, colour and position calls)\n\n");
+    std::printf("| engine | calls a second | slower than native |\n|---|---|---|\n");
+    const double native = calls_per_second("native", calls, 5);
+    std::printf("| native | %s | 1 |\n", num(native).c_str());
+    const double emulator = calls_per_second("emulator", calls, 2);
+    std::printf("| emulator | %s | %.1f |\n", num(emulator).c_str(), native / emulator);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--calls") {
+        print_call_rates();
+        return 0;
+    }
     const std::vector<Seg> lines200 = seeded_lines(200, 640, 42);
     const int64_t px200 = pixels_of(lines200);
     std::printf("The 200 seeded lines: %lld pixels, %.0f a line.\n", static_cast<long long>(px200), px200 / 200.0);
