@@ -45,13 +45,15 @@ constexpr uint16_t kHostSi = 0x5151, kHostDi = 0xD1D1, kHostBp = 0xB0B0, kHostEs
 constexpr uint32_t kHostStackWindow = 256;
 constexpr uint32_t kFlagCarry = 1u << 0, kFlagDirection = 1u << 10, kFlagInterrupt = 1u << 9;
 constexpr uint64_t kCallTimeoutMicros = 60'000'000;
-// Memory from the first page after the image's code up to the end of the
+// Memory from the page of the driver's stack top up to the end of the
 // adapter's window is served by callbacks (Unicorn's MMIO) instead of as
 // RAM: Unicorn 2.0 sends every guest store to RAM through its check for
 // self-modifying code (a tree allocated and freed per store), which costs
-// about three times what a callback does. The driver's data, its stack, the
-// DOS arena and the frame buffer all lie there; the image's code and the
-// host's memory below stay RAM, guarded by a write hook.
+// about three times what a callback does, while a load from RAM costs
+// almost nothing and one through a callback as much as a store. The calls'
+// stack frames, the DOS arena and the frame buffer lie there; the image's
+// code, the rest of its data and the host's memory below stay RAM, guarded
+// by a write hook.
 constexpr uint32_t kCallbackEnd = 0xB0000;
 // The clock estimate costs an instruction the 8086 lacks (the image's 386
 // instructions that have no 8086 form without their prefixes) at this.
@@ -536,8 +538,11 @@ EmulatorEngine::EmulatorEngine(const std::string& image_path) {
     check(uc_open(UC_ARCH_X86, UC_MODE_16, &s.uc), "open");
     // RAM up to the first page after the code, callbacks from there to the
     // end of the adapter's window, RAM above (and the 64 KiB past 1 MiB).
+    // The callbacks start at the page of the stack's top, where the calls'
+    // frames are (about as many loads as stores); the data below it is
+    // mostly read, which RAM does better.
     const uint32_t code_end = pcmodel::linear(s.data_segment, 0);
-    s.callback_begin = (code_end + 0xFFF) & ~0xFFFu;
+    s.callback_begin = std::max((code_end + 0xFFF) & ~0xFFFu, (code_end + s.data_bytes - 1) & ~0xFFFu);
     if (s.callback_begin >= 0xA0000) throw std::runtime_error(image_path + " leaves no room for the DOS arena");
     check(uc_mem_map_ptr(s.uc, 0, s.callback_begin, UC_PROT_ALL, mem), "map memory");
     check(uc_mmio_map(s.uc, s.callback_begin, kCallbackEnd - s.callback_begin, &State::callback_read, &s,
