@@ -321,3 +321,30 @@ TEST(EmulatorGuard, ARunawayCallStopsAtItsTimeLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counting turned on after calls have run counts what counting from the
+// start counts: the instructions of blocks translated before are not lost.
+TEST(EmulatorCounts, TheSameWhenCountingStartsLater) {
+    auto counted = [](bool from_start, bool clocks) {
+        auto engine = std::make_unique<host::EmulatorEngine>();
+        host::EmulatorEngine& e = *engine;
+        if (from_start) (clocks ? e.count_clocks(true) : e.count_instructions(true));
+        host::Session s(std::move(engine));
+        s.install();
+        s.call("set_clip_window", {0, 0, 639, 479});
+        s.call("line", {10, 10, 300, 200});
+        if (!from_start) (clocks ? e.count_clocks(true) : e.count_instructions(true));
+        s.call("line", {20, 30, 600, 400});
+        return clocks ? e.last_clocks() : e.last_instructions();
+    };
+    for (bool clocks : {false, true}) {
+        SCOPED_TRACE(clocks ? "clocks" : "instructions");
+        const uint64_t start = counted(true, clocks), later = counted(false, clocks);
+        EXPECT_GT(start, 0u);
+        EXPECT_EQ(start, later);
+    }
+}
+
+}  // namespace

@@ -479,9 +479,13 @@ struct EmulatorEngine::State {
         } else {
             uc_hook_del(uc, per_instruction);
         }
-        // (Dropping them clears Unicorn's whole code buffer, which costs
-        // seconds the first time: only when something was translated.)
-        if (ran) uc_ctl_flush_tlb(uc);
+        // (Code runs only from the RAM parts. Dropping all translations at
+        // once would clear Unicorn's whole code buffer, which costs seconds.)
+        if (ran) {
+            uc_ctl_remove_cache(uc, 0, callback_begin);
+            uc_ctl_remove_cache(uc, kCallbackEnd, pcmodel::kMemoryBytes);
+            uc_ctl_remove_cache(uc, pcmodel::kMemoryBytes, pcmodel::kMemoryBytes + hma.size());
+        }
         hooked = need;
     }
     void start_call(const std::string& call) {
