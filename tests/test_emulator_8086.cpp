@@ -311,6 +311,22 @@ TEST(EmulatorGuard, StrayWritesAnywhereAreCaught) {
     }
 }
 
+TEST(EmulatorGuard, ACallStopsAtItsInstructionLimitThoughItsCodeRanBefore) {
+    Routine r;
+    // mov cx,1000; loop $; retf: 1,002 instructions
+    const FarPtr at = r.session.place({0xB9, 0xE8, 0x03, 0xE2, 0xFE, 0xCB});
+    EXPECT_NO_THROW(r.engine.far_call(at, {}, "loop", 0));
+    r.engine.set_instruction_limit(500);
+    try {
+        r.engine.far_call(at, {}, "loop", 0);
+        ADD_FAILURE() << "1,002 instructions ran within a limit of 500";
+    } catch (const host::ConventionError& e) {
+        EXPECT_NE(std::string(e.what()).find("ran past its instruction limit"), std::string::npos) << e.what();
+    }
+    r.engine.set_instruction_limit(1002);
+    EXPECT_NO_THROW(r.engine.far_call(at, {}, "loop", 0));
+}
+
 TEST(EmulatorGuard, ARunawayCallStopsAtItsTimeLimit) {
     Routine r;
     r.engine.set_call_timeout(std::chrono::milliseconds(50));

@@ -174,6 +174,7 @@ struct EmulatorEngine::State {
     bool ran = false;  // some code has run, so some is translated
     bool counting = false, strict = false, clocking = false;
     bool not_8086 = false;  // the call stopped at an instruction the 8086 runs differently
+    bool over_limit = false;  // the call ran past its instruction limit
     uint64_t instructions = 0;
     uint64_t clocks = 0, assumed = 0;
     uint32_t previous = 0xFFFFFFFF;  // address of the instruction before, for REP and jumps
@@ -428,7 +429,11 @@ struct EmulatorEngine::State {
     }
     static void on_instruction(uc_engine*, uint64_t address, uint32_t size, void* user) {
         State& s = *static_cast<State*>(user);
-        ++s.instructions;
+        if (++s.instructions > s.instruction_limit && s.instruction_limit) {
+            s.over_limit = true;
+            uc_emu_stop(s.uc);
+            return;
+        }
         if (!s.strict && !s.clocking) return;
         const uint32_t lin = static_cast<uint32_t>(address);
         const Known& k = s.decoded(lin);
@@ -470,7 +475,7 @@ struct EmulatorEngine::State {
     // hook added or removed takes effect in blocks translated afterwards,
     // so the translations are dropped.
     void update_instruction_hook() {
-        const bool need = counting || strict || clocking;
+        const bool need = counting || strict || clocking || instruction_limit;
         if (need == hooked) return;
         if (need) {
             if (uc_hook_add(uc, &per_instruction, UC_HOOK_CODE, reinterpret_cast<void*>(&State::on_instruction), this, 1,
@@ -493,6 +498,7 @@ struct EmulatorEngine::State {
         what = call;
         faults.clear();
         not_8086 = false;
+        over_limit = false;
         instructions = 0;
         clocks = 0;
         assumed = 0;
@@ -609,7 +615,10 @@ void EmulatorEngine::set_call_timeout(std::chrono::milliseconds limit) {
     s_->timeout_micros = static_cast<uint64_t>(limit.count()) * 1000;
 }
 
-void EmulatorEngine::set_instruction_limit(uint64_t instructions) { s_->instruction_limit = instructions; }
+void EmulatorEngine::set_instruction_limit(uint64_t instructions) {
+    s_->instruction_limit = instructions;
+    s_->update_instruction_hook();
+}
 
 void EmulatorEngine::expect_writes(std::vector<HostRange> ranges) { s_->out_ranges = std::move(ranges); }
 
@@ -666,7 +675,7 @@ CallResult EmulatorEngine::far_call(FarPtr target, const std::vector<uint16_t>& 
     s.set(UC_X86_REG_EFLAGS, 0x0002 | (interrupts_before ? kFlagInterrupt : 0));
 
     if (!s.instruction_limit) s.watchdog->arm(s.timeout_micros);
-    const uc_err err = uc_emu_start(s.uc, target.off, pcmodel::linear(kReturnAddress), 0, s.instruction_limit);
+    const uc_err err = uc_emu_start(s.uc, target.off, pcmodel::linear(kReturnAddress), 0, 0);
     const bool timed_out = !s.instruction_limit && s.watchdog->disarm();
     s.end_call();
     s.out_ranges.clear();
@@ -681,7 +690,9 @@ CallResult EmulatorEngine::far_call(FarPtr target, const std::vector<uint16_t>& 
         const uint16_t cs = s.reg16(UC_X86_REG_CS), ip = s.reg16(UC_X86_REG_IP);
         if (cs != kReturnAddress.seg || ip != kReturnAddress.off)
             problems << what << ": did not return to the caller (stopped at " << s.where()
-                     << (timed_out ? "; ran past its time limit)\n" : "; a timeout or a wrong return)\n");
+                     << (timed_out    ? "; ran past its time limit)\n"
+                         : s.over_limit ? "; ran past its instruction limit)\n"
+                                        : "; a wrong return)\n");
         auto same = [&](const char* reg, uint16_t now, uint16_t before) {
             if (now != before)
                 problems << what << ": " << reg << " is " << hex4(now) << " on return, " << hex4(before) << " before\n";

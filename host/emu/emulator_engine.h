@@ -114,8 +114,8 @@ public:
     // 60 s). One watchdog thread per engine, armed for each call, keeps it.
     void set_call_timeout(std::chrono::milliseconds limit);
     // Instead of a time, the instructions one call may run before it counts
-    // as a runaway (0: no limit, the time limit holds). Deterministic, but
-    // Unicorn counts in a per-instruction hook, which slows the emulation.
+    // as a runaway (0: no limit, the time limit holds). Deterministic; it is
+    // counted in the per-instruction hook, which slows the emulation.
     void set_instruction_limit(uint64_t instructions);
 
     // Blocks the driver took from DOS and still holds: (segment, paragraphs).
