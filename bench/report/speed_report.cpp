@@ -456,6 +456,12 @@ int main(int argc, char** argv) {
     print_call_rates(true);
     print_clocks(host::default_image_path(), false, lines200, px200);
     // The 8086 image, when its path is given.
-    if (const char* p = std::getenv("MCGA86_DRV"); p && *p) print_clocks(p, true, lines200, px200);
+    if (const char* p = std::getenv("MCGA86_DRV"); p && *p) {
+        try {
+            print_clocks(p, true, lines200, px200);
+        } catch (const std::exception& e) {
+            std::printf("\nImage %s: %s\n", p, e.what());
+        }
+    }
     return 0;
 }

@@ -411,8 +411,7 @@ struct EmulatorEngine::State {
         }
         for (; i < n; ++i) plain[m++] = bytes[i];
         k.timed = x86::decode(plain, m);
-        k.assumed = !k.timed.not_8086.empty() || (k.timed.string_op && k.timed.rep_prefix == 0 &&
-                                                   k.as_8086.rep_prefix != 0);
+        k.assumed = !k.timed.not_8086.empty();
         known.push_back(std::move(k));
         if (lin < known_at.size()) known_at[lin] = static_cast<uint32_t>(known.size());
         return known.back();
