@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -63,14 +64,18 @@ struct Point {
 };
 
 // What one call draws, in order: the path data of each shape in the call's
-// world units with a convex polygon around it in device pixels, or a whole
-// element where a shape has no subpath form here.
+// world units, or a whole element where a shape has no subpath form here
+// (a dashed line, a picture), with a convex polygon around it in device
+// pixels.
 struct Shape {
     bool element = false;
     std::string text;
+    bool in_world = false;  // an element in world units, its placement left to add
     std::vector<Point> hull;
 };
 using Drawing = std::vector<Shape>;
+
+std::vector<Point> box(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
 
 void point(std::string& d, char command, Point p) {
     d += command;
@@ -92,8 +97,16 @@ void polygon(std::string& d, std::vector<Point> p) {
     d += 'Z';
 }
 
+// A rectangle, wound the positive way.
 void rect_path(std::string& d, double x, double y, double w, double h) {
-    polygon(d, {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}});
+    point(d, 'M', {x, y});
+    d += 'h';
+    d += num(w);
+    d += 'v';
+    d += num(h);
+    d += 'h';
+    d += num(-w);
+    d += 'Z';
 }
 
 void arc_to(std::string& d, double r, bool large, bool positive, Point to) {
@@ -147,7 +160,7 @@ void rounded_rect(std::string& d, double x, double y, double w, double h, double
 // them whatever was there (white on a transparent background, composited
 // by difference) or, where they were all clear, sets them; empty when
 // nothing changed.
-std::string changed_pixels(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after) {
+Shape picture(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after) {
     int x0 = kScreenWidth, y0 = kScreenHeight, x1 = -1, y1 = -1;
     for (int y = 0; y < kScreenHeight; ++y)
         for (int b = 0; b < kRowBytes; ++b) {
@@ -157,16 +170,19 @@ std::string changed_pixels(const std::vector<uint8_t>& before, const std::vector
                     x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
                 }
         }
-    if (x1 < 0) return "";
+    if (x1 < 0) return {};
     const int w = x1 - x0 + 1, h = y1 - y0 + 1, row_bytes = (w + 7) / 8;
     std::vector<uint8_t> bits(static_cast<size_t>(row_bytes) * h, 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             if (bit(before, x0 + x, y0 + y) != bit(after, x0 + x, y0 + y))
                 bits[y * row_bytes + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
-    return "<image x=\"" + std::to_string(x0) + "\" y=\"" + std::to_string(y0) + "\" width=\"" + std::to_string(w) +
-           "\" height=\"" + std::to_string(h) + "\" image-rendering=\"pixelated\" href=\"data:image/png;base64," +
-           base64(encode_bits_png(w, h, bits, true)) + "\"/>\n";
+    Shape s{true,
+            "<image x=\"" + std::to_string(x0) + "\" y=\"" + std::to_string(y0) + "\" width=\"" + std::to_string(w) +
+                "\" height=\"" + std::to_string(h) + "\" image-rendering=\"pixelated\" href=\"data:image/png;base64," +
+                base64(encode_bits_png(w, h, bits, true)) + "\"/>\n",
+            false, box(x0, y0, x1 + 1, y1 + 1)};
+    return s;
 }
 
 // The world-to-device mapping of one call: device = (world - clip corner) /
@@ -190,7 +206,6 @@ std::string& shape(Drawing& out, const Mapping& m, const std::vector<Point>& aro
     return s.text;
 }
 
-std::vector<Point> box(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
 
 // The tiles of the screen, kTile pixels a side, as one flag each.
 constexpr int kTilesX = kScreenWidth / kTile, kTilesY = kScreenHeight / kTile;
@@ -270,24 +285,22 @@ public:
         bool noted = false;
         for (const Shape& s : drawing) {
             if (s.text.empty()) continue;
-            if (s.element || !run_.open || run_.element || run_.ink != ink || run_.m.key() != m.key()) {
+            if (!run_.open || run_.ink != ink || run_.m.key() != m.key()) {
                 close_run();
-                run_.open = true, run_.element = s.element, run_.ink = ink, run_.m = m;
+                run_.open = true, run_.ink = ink, run_.m = m, run_.tiles.assign(kTilesX * kTilesY, 0);
                 noted = false;
             }
             if (ink == Ink::Toggle && !noted) note_toggled(before, after);
             noted = true;
-            if (s.element) {
-                run_.paths.push_back({s.text, Tiles(kTilesX * kTilesY, 1)});
-                continue;
-            }
             cover(s.hull, touched_);
+            for (int t : touched_) run_.overlapping |= run_.tiles[t] != 0, run_.tiles[t] = 1;
             auto fits = [&](const Path& p) {
-                return std::none_of(touched_.begin(), touched_.end(), [&](int t) { return p.tiles[t] != 0; });
+                return !p.element && std::none_of(touched_.begin(), touched_.end(), [&](int t) { return p.tiles[t] != 0; });
             };
-            auto it = std::find_if(run_.paths.begin(), run_.paths.end(), fits);
-            if (it == run_.paths.end()) it = run_.paths.insert(it, Path{"", Tiles(kTilesX * kTilesY, 0)});
+            auto it = s.element ? run_.paths.end() : std::find_if(run_.paths.begin(), run_.paths.end(), fits);
+            if (it == run_.paths.end()) it = run_.paths.insert(it, Path{s.element, "", Tiles(kTilesX * kTilesY, 0)});
             it->d += s.text;
+            if (s.in_world) it->d += placed(m) + "/>\n";
             for (int t : touched_) it->tiles[t] = 1;
         }
     }
@@ -307,25 +320,36 @@ public:
 
 private:
     struct Path {
+        bool element;   // a whole element, not path data
         std::string d;  // path data, or the element
         Tiles tiles;    // the tiles its shapes reach
     };
     struct Run {
-        bool open = false, element = false;
+        bool open = false;
         Ink ink = Ink::Set;
         Mapping m{};
         std::vector<Path> paths;
+        Tiles tiles;               // the tiles its shapes reach
+        bool overlapping = false;  // two of its shapes reach one tile
         std::vector<uint8_t> changed;  // toggled runs: the pixels its calls changed
         bool any_changed = false, turned_off = false;  // some call of it cleared a set pixel
     };
 
     void note_toggled(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after) {
         run_.changed.resize(after.size(), 0);
-        for (size_t i = 0; i < after.size(); ++i) {
-            run_.changed[i] |= static_cast<uint8_t>(before[i] ^ after[i]);
-            run_.any_changed |= before[i] != after[i];
-            run_.turned_off |= (before[i] & ~after[i]) != 0;
+        if (before == after) return;
+        run_.any_changed = true;
+        uint64_t off = 0;
+        for (size_t i = 0; i + 8 <= after.size(); i += 8) {
+            uint64_t b, a, c;
+            std::memcpy(&b, &before[i], 8);
+            std::memcpy(&a, &after[i], 8);
+            std::memcpy(&c, &run_.changed[i], 8);
+            c |= a ^ b;
+            off |= b & ~a;
+            std::memcpy(&run_.changed[i], &c, 8);
         }
+        run_.turned_off |= off != 0;
     }
 
     // The tiles of `reach` holding a changed pixel as a clip path of
@@ -374,11 +398,11 @@ private:
     void close_run() {
         if (!run_.open) return;
         // Toggling what is clear sets it: a toggled run that turned no pixel
-        // off and holds no shapes that cross is painted as it is.
-        const bool blend = run_.ink == Ink::Toggle && (run_.turned_off || run_.paths.size() > 1);
+        // off and holds no shapes that meet is painted as it is.
+        const bool blend = run_.ink == Ink::Toggle && (run_.turned_off || run_.overlapping);
         for (const Path& p : run_.paths) {
             std::string e;
-            if (run_.element) {
+            if (p.element) {
                 e = p.d;
             } else {
                 e = "<path d=\"";
@@ -455,8 +479,7 @@ void line_shape(Drawing& out, const Mapping& m, int x1, int y1, int x2, int y2, 
     const long a = std::max(std::abs(px2 - px1), std::abs(py2 - py1)), e = std::min(std::abs(px2 - px1), std::abs(py2 - py1));
     if (a == 0) {
         const Point c = world(px1, py1);
-        const std::vector<Point> pixel_box = box(c.x - z / 2.0, c.y - z / 2.0, c.x + z / 2.0, c.y + z / 2.0);
-        polygon(shape(out, m, pixel_box), pixel_box);
+        rect_path(shape(out, m, box(c.x - z / 2.0, c.y - z / 2.0, c.x + z / 2.0, c.y + z / 2.0)), c.x - z / 2.0, c.y - z / 2.0, z, z);
         return;
     }
     const double dx = px2 - px1, dy = py2 - py1, len = std::hypot(dx, dy);  // device pixels
@@ -480,12 +503,16 @@ void line_shape(Drawing& out, const Mapping& m, int x1, int y1, int x2, int y2, 
     };
     std::string& d = shape(out, m, band(from, to));
     if (!dashed) return polygon(d, band(from, to));
-    // Two pixels on and two off from the start, each dash's ends on the
-    // grid; the dashes of a line are one shape: they do not meet.
-    for (double t = 0; t < glen; t += 4 * step) {
-        const double t1 = std::min(t + 2 * step, glen);
-        polygon(d, band({from.x + grid(vx * t), from.y + grid(vy * t)}, {from.x + grid(vx * t1), from.y + grid(vy * t1)}));
-    }
+    // Dashed: the line stroked with dashes of two steps on and two off from
+    // the start, an element of its own.
+    out.back().element = true;
+    const Point a0 = world(from.x, from.y), a1 = world(to.x, to.y);
+    d = "<path d=\"";
+    point(d, 'M', a0);
+    point(d, 'L', a1);
+    d += "\" fill=\"none\" stroke=\"#fff\" stroke-width=\"" + num(z * 2 * half) + "\" stroke-dasharray=\"" +
+         num(2 * step * z) + " " + num(2 * step * z) + "\"";
+    out.back().in_world = true;
 }
 
 // Rectangle entries: clamped to the clip window, nothing for reversed corners.
@@ -500,8 +527,8 @@ void rect_shape(Drawing& out, const Mapping& m, const std::vector<uint16_t>& a) 
     // pixel's right edge.
     const int z = m.zoom == 0 ? 1 : m.zoom;
     auto edge = [z](int v, int c, int after) { return c + ((v - c) / z + after) * z; };
-    const std::vector<Point> pixels = box(edge(x1, m.xmin, 0), edge(y1, m.ymin, 0), edge(x2, m.xmin, 1), edge(y2, m.ymin, 1));
-    polygon(shape(out, m, pixels), pixels);
+    const int left = edge(x1, m.xmin, 0), top = edge(y1, m.ymin, 0), right = edge(x2, m.xmin, 1), bottom = edge(y2, m.ymin, 1);
+    rect_path(shape(out, m, box(left, top, right, bottom)), left, top, right - left, bottom - top);
 }
 
 // Centre of the pixel a world point maps to, in world units.
@@ -599,9 +626,9 @@ bool outlined_convex(std::vector<Point> p, double half, std::vector<Point>& outl
 // A wide line: the band's corners as the driver works them out; its outline
 // as four lines, or the filled band: a rectangle when it is axis-aligned,
 // otherwise the quadrilateral with its edge pixels.
-void circle_shape(Drawing& out, SvgWriter& w, const Mapping& m, int x, int y, int rx, int ry, bool fill);
+void circle_shape(Drawing& out, const Mapping& m, int x, int y, int rx, int ry, bool fill);
 
-bool band_shape(Drawing& out, SvgWriter& w, const Mapping& m, int x1, int y1, int x2, int y2, uint16_t width, uint8_t style,
+bool band_shape(Drawing& out, const Mapping& m, int x1, int y1, int x2, int y2, uint16_t width, uint8_t style,
                 int& half) {
     mcga::WideBand b;
     if (!mcga::wide_band(static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2),
@@ -632,18 +659,19 @@ bool band_shape(Drawing& out, SvgWriter& w, const Mapping& m, int x1, int y1, in
     }
     std::string pts;
     for (const Point& c : corners) pts += num(c.x) + "," + num(c.y) + " ";
-    out.push_back({true, "<polygon points=\"" + pts + "\" fill=\"#fff\" stroke=\"#fff\" stroke-width=\"" + num(z) +
-                             "\" stroke-linejoin=\"miter\"" + w.placed(m) + "/>\n", {}});
+    std::string& e = shape(out, m, corners);
+    e = "<polygon points=\"" + pts + "\" fill=\"#fff\" stroke=\"#fff\" stroke-width=\"" + num(z) + "\" stroke-linejoin=\"miter\"";
+    out.back().element = out.back().in_world = true;
     return true;
 }
 
 // Style 2 adds round ends, discs of radius h (from 2 on) at the second end
 // point and then the first.
-void wide_shape(Drawing& out, SvgWriter& w, const Mapping& m, int x1, int y1, int x2, int y2, uint16_t width, uint8_t style) {
+void wide_shape(Drawing& out, const Mapping& m, int x1, int y1, int x2, int y2, uint16_t width, uint8_t style) {
     int half = 0;
-    if (!band_shape(out, w, m, x1, y1, x2, y2, width, style, half) || style != 2 || half < 2) return;
-    circle_shape(out, w, m, x2, y2, half, half, true);
-    circle_shape(out, w, m, x1, y1, half, half, true);
+    if (!band_shape(out, m, x1, y1, x2, y2, width, style, half) || style != 2 || half < 2) return;
+    circle_shape(out, m, x2, y2, half, half, true);
+    circle_shape(out, m, x1, y1, half, half, true);
 }
 
 // Circles and obrounds: an outline one device pixel wide through the
@@ -651,15 +679,15 @@ void wide_shape(Drawing& out, SvgWriter& w, const Mapping& m, int x1, int y1, in
 // pixel either side; a filled circle r device pixels from its mapped centre
 // at every divisor, as the driver draws its rows. A filled obround is the
 // driver's wide line along its longer axis.
-void circle_shape(Drawing& out, SvgWriter& w, const Mapping& m, int x, int y, int rx, int ry, bool fill) {
+void circle_shape(Drawing& out, const Mapping& m, int x, int y, int rx, int ry, bool fill) {
     const int z = m.zoom == 0 ? 1 : m.zoom;
     const unsigned urx = static_cast<uint16_t>(rx), ury = static_cast<uint16_t>(ry);
     if (urx == 0 || ury == 0) return;
     const int r = static_cast<int>(std::min(urx, ury)), o = static_cast<int>(urx > ury ? urx - ury : ury - urx);
     const double cx = centre(x, m.xmin, z), cy = centre(y, m.ymin, z);
     if (fill && o != 0) {
-        return urx > ury ? wide_shape(out, w, m, x - o, y, x + o, y, static_cast<uint16_t>(2 * r + 1), 2)
-                         : wide_shape(out, w, m, x, y - o, x, y + o, static_cast<uint16_t>(2 * r + 1), 2);
+        return urx > ury ? wide_shape(out, m, x - o, y, x + o, y, static_cast<uint16_t>(2 * r + 1), 2)
+                         : wide_shape(out, m, x, y - o, x, y + o, static_cast<uint16_t>(2 * r + 1), 2);
     }
     if (fill) {
         const double rad = (r + 0.5) * z;
@@ -812,18 +840,18 @@ std::string render_svg(const CallLog& log, size_t count, bool paper) {
                 if (changed) bus_shape(out, m, st.current_x, st.current_y, i16(0), i16(1));
                 break;
             case kWideLine:
-                if (changed) wide_shape(out, svg, m, i16(0), i16(1), i16(2), i16(3), a.at(4), static_cast<uint8_t>(a.at(5)));
+                if (changed) wide_shape(out, m, i16(0), i16(1), i16(2), i16(3), a.at(4), static_cast<uint8_t>(a.at(5)));
                 break;
             case kWideLineRel:
                 if (changed)
-                    wide_shape(out, svg, m, st.current_x, st.current_y, wrap(st.current_x + i16(0)),
+                    wide_shape(out, m, st.current_x, st.current_y, wrap(st.current_x + i16(0)),
                                wrap(st.current_y + i16(1)), a.at(2), static_cast<uint8_t>(a.at(3)));
                 break;
             case kCircle:
             case kCircleRel: {
                 const int x = step.entry == kCircle ? i16(0) : wrap(st.current_x + i16(0));
                 const int y = step.entry == kCircle ? i16(1) : wrap(st.current_y + i16(1));
-                if (changed) circle_shape(out, svg, m, x, y, i16(2), i16(3), (a.at(4) & 0xFF) != 0);
+                if (changed) circle_shape(out, m, x, y, i16(2), i16(3), (a.at(4) & 0xFF) != 0);
                 break;
             }
             case kThickArc:
@@ -850,7 +878,7 @@ std::string render_svg(const CallLog& log, size_t count, bool paper) {
                 const bool bitmap = size == 1 && st.zoom == 1 && !(s.size() == 1 && s[0] <= 0x20);
                 if (!changed) break;  // an escape, an empty string or a string that does not fit
                 if (bitmap) {
-                    out.push_back({true, changed_pixels(before, after), {}});
+                    out.push_back(picture(before, after));
                     ink = Ink::Toggle;
                     break;
                 }
@@ -865,7 +893,7 @@ std::string render_svg(const CallLog& log, size_t count, bool paper) {
             default:
                 // Bitmap text, images, regions and every other drawing: the
                 // pixels the call changed.
-                if (changed) out.push_back({true, changed_pixels(before, after), {}});
+                if (changed) out.push_back(picture(before, after));
                 ink = Ink::Toggle;
                 break;
         }
