@@ -626,7 +626,7 @@ bool outlined_convex(std::vector<Point> p, double half, std::vector<Point>& outl
 // A wide line: the band's corners as the driver works them out; its outline
 // as four lines, or the filled band: a rectangle when it is axis-aligned,
 // otherwise the quadrilateral with its edge pixels.
-void circle_shape(Drawing& out, const Mapping& m, int x, int y, int rx, int ry, bool fill);
+void circle_shape(Drawing& out, const Mapping& m, int x, int y, int rx, int ry, bool fill, bool xor_mode);
 
 bool band_shape(Drawing& out, const Mapping& m, int x1, int y1, int x2, int y2, uint16_t width, uint8_t style,
                 int& half) {
@@ -667,11 +667,12 @@ bool band_shape(Drawing& out, const Mapping& m, int x1, int y1, int x2, int y2, 
 
 // Style 2 adds round ends, discs of radius h (from 2 on) at the second end
 // point and then the first.
-void wide_shape(Drawing& out, const Mapping& m, int x1, int y1, int x2, int y2, uint16_t width, uint8_t style) {
+void wide_shape(Drawing& out, const Mapping& m, int x1, int y1, int x2, int y2, uint16_t width, uint8_t style,
+                bool xor_mode) {
     int half = 0;
     if (!band_shape(out, m, x1, y1, x2, y2, width, style, half) || style != 2 || half < 2) return;
-    circle_shape(out, m, x2, y2, half, half, true);
-    circle_shape(out, m, x1, y1, half, half, true);
+    circle_shape(out, m, x2, y2, half, half, true, xor_mode);
+    circle_shape(out, m, x1, y1, half, half, true, xor_mode);
 }
 
 // Circles and obrounds: an outline one device pixel wide through the
@@ -679,19 +680,30 @@ void wide_shape(Drawing& out, const Mapping& m, int x1, int y1, int x2, int y2, 
 // pixel either side; a filled circle r device pixels from its mapped centre
 // at every divisor, as the driver draws its rows. A filled obround is the
 // driver's wide line along its longer axis.
-void circle_shape(Drawing& out, const Mapping& m, int x, int y, int rx, int ry, bool fill) {
+void circle_shape(Drawing& out, const Mapping& m, int x, int y, int rx, int ry, bool fill, bool xor_mode) {
     const int z = m.zoom == 0 ? 1 : m.zoom;
     const unsigned urx = static_cast<uint16_t>(rx), ury = static_cast<uint16_t>(ry);
     if (urx == 0 || ury == 0) return;
     const int r = static_cast<int>(std::min(urx, ury)), o = static_cast<int>(urx > ury ? urx - ury : ury - urx);
     const double cx = centre(x, m.xmin, z), cy = centre(y, m.ymin, z);
     if (fill && o != 0) {
-        return urx > ury ? wide_shape(out, m, x - o, y, x + o, y, static_cast<uint16_t>(2 * r + 1), 2)
-                         : wide_shape(out, m, x, y - o, x, y + o, static_cast<uint16_t>(2 * r + 1), 2);
+        return urx > ury ? wide_shape(out, m, x - o, y, x + o, y, static_cast<uint16_t>(2 * r + 1), 2, xor_mode)
+                         : wide_shape(out, m, x, y - o, x, y + o, static_cast<uint16_t>(2 * r + 1), 2, xor_mode);
     }
     if (fill) {
         const double rad = (r + 0.5) * z;
-        return disc(shape(out, m, box(cx - rad, cy - rad, cx + rad, cy + rad)), cx, cy, rad);
+        std::string& d = shape(out, m, box(cx - rad, cy - rad, cx + rad, cy + rad));
+        if (!xor_mode) return disc(d, cx, cy, rad);
+        // The driver draws the centre row twice: toggled, it stays as it
+        // was, and the disc is the caps above and below it.
+        const double h = z / 2.0, s = std::sqrt(rad * rad - h * h);
+        point(d, 'M', {cx - s, cy - h});
+        arc_to(d, rad, false, true, {cx + s, cy - h});
+        d += 'Z';
+        point(d, 'M', {cx + s, cy + h});
+        arc_to(d, rad, false, true, {cx - s, cy + h});
+        d += 'Z';
+        return;
     }
     const double h = z / 2.0, left = cx - urx, top = cy - ury, width = 2.0 * urx, height = 2.0 * ury;
     std::string& d = shape(out, m, box(left - h, top - h, left + width + h, top + height + h));
@@ -840,18 +852,18 @@ std::string render_svg(const CallLog& log, size_t count, bool paper) {
                 if (changed) bus_shape(out, m, st.current_x, st.current_y, i16(0), i16(1));
                 break;
             case kWideLine:
-                if (changed) wide_shape(out, m, i16(0), i16(1), i16(2), i16(3), a.at(4), static_cast<uint8_t>(a.at(5)));
+                if (changed) wide_shape(out, m, i16(0), i16(1), i16(2), i16(3), a.at(4), static_cast<uint8_t>(a.at(5)), xor_mode);
                 break;
             case kWideLineRel:
                 if (changed)
                     wide_shape(out, m, st.current_x, st.current_y, wrap(st.current_x + i16(0)),
-                               wrap(st.current_y + i16(1)), a.at(2), static_cast<uint8_t>(a.at(3)));
+                               wrap(st.current_y + i16(1)), a.at(2), static_cast<uint8_t>(a.at(3)), xor_mode);
                 break;
             case kCircle:
             case kCircleRel: {
                 const int x = step.entry == kCircle ? i16(0) : wrap(st.current_x + i16(0));
                 const int y = step.entry == kCircle ? i16(1) : wrap(st.current_y + i16(1));
-                if (changed) circle_shape(out, m, x, y, i16(2), i16(3), (a.at(4) & 0xFF) != 0);
+                if (changed) circle_shape(out, m, x, y, i16(2), i16(3), (a.at(4) & 0xFF) != 0, xor_mode);
                 break;
             }
             case kThickArc:
