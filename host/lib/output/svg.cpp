@@ -246,12 +246,12 @@ void cover(const std::vector<Point>& hull, std::vector<int>& touched) {
 
 // The document: runs of shapes painted alike become few elements. A call's
 // shapes join the open run when they are painted as it is, through the
-// same mapping; anything else closes it. An element of its own (a picture,
-// a polygon with no subpath form) is a run by itself. Within a run a shape
-// goes into the first path none of whose shapes shares a tile with it:
-// the renderer fills a path whose subpaths cross a little differently from
-// each shape alone, and the order of shapes within a run does not matter
-// (set, cleared or toggled, the union or the exclusive or is the same).
+// same mapping; anything else closes it. Within a run a shape goes into the
+// first path none of whose shapes shares a tile with it (the renderer
+// fills a path whose subpaths cross a little differently from each shape
+// alone), and a whole element (a dashed line, a picture) stands by itself;
+// the order of shapes within a run does not matter (set, cleared or
+// toggled, the union or the exclusive or is the same).
 class SvgWriter {
 public:
     explicit SvgWriter(bool paper) : paper_(paper) {}

@@ -4,15 +4,16 @@
 // viewport origin), or, for what has no vector form here, the pixels the
 // call changed as an embedded 1-bit PNG in device pixels.
 //
-//   lines, dashed lines,     bands one device pixel thick between the centres
-//   buses, stroke text       of the pixels the driver maps their cut ends to,
-//                            a dash a band
+//   lines, buses,            bands one device pixel thick between the centres
+//   stroke text              of the pixels the driver maps their cut ends to
+//   dashed lines             the same as dashed strokes
 //   rectangles               whole pixels: fill white, clear black, invert
 //                            toggles
 //   wide lines               the driver's own band corners: four lines, a
 //                            rectangle or a polygon, round ends as discs
 //   circles, obrounds        discs and rounded rings one pixel wide, outline
-//                            or filled
+//                            or filled (a disc toggled without its centre
+//                            row, which the driver draws twice)
 //   thick arcs               the annular sector
 //   bitmap text, images,     the pixels the call changed, a 1-bit PNG with a
 //   pixel lists, dot grids,  transparent background that toggles them
@@ -20,17 +21,21 @@
 //   the cursor               left out
 //
 // Consecutive shapes painted alike (set, toggled or cleared, through one
-// mapping) are one <path> with a subpath a shape, every subpath wound the
-// same way: filled nonzero a run is the union of its shapes, filled evenodd
-// their exclusive or, which is what toggling them one after another leaves.
-// A run breaks where the way of painting or the mapping changes and at every
-// embedded picture, so that order holds where it matters. A toggled run that
-// turns ink off composites with mix-blend-mode: difference, cut to the 8x8
-// tiles of the pixels it changed (the renderer blends only there); one that
-// only turns pixels on is painted as it is. The whole picture is one isolated
-// group on black (or, with `paper`, inverted onto white). The document is
-// 640x480 user units, one unit a device pixel, with crisp edges: at that
-// size a pixel is set or not as on the screen.
+// mapping) form a run, drawn as few <path>s with a subpath a shape: a shape
+// joins the first path of the run none of whose shapes reaches a tile of
+// 8x8 pixels it reaches (the renderer fills subpaths that cross a little
+// differently from each alone). Within a run the order of shapes does not
+// matter: set or cleared their union, toggled their exclusive or, is the
+// same in any order. A run ends where the way of painting or the mapping
+// changes, so that order holds where it matters: an XOR run after an OR one
+// toggles the ink under it. The paths of a toggled run that turned ink off,
+// or whose shapes meet, composite with mix-blend-mode: difference, each cut
+// to the tiles of the pixels the run changed that it reaches (the renderer
+// blends only there); a toggled run that only set pixels is painted as it
+// is. The whole picture is one isolated group on black (or, with `paper`,
+// inverted onto white). The document is 640x480 user units, one unit a
+// device pixel, with crisp edges: at that size a pixel is set or not as on
+// the screen.
 #pragma once
 
 #include <cstddef>
