@@ -207,9 +207,8 @@ std::string& shape(Drawing& out, const Mapping& m, const std::vector<Point>& aro
 }
 
 
-// The tiles of the screen, kTile pixels a side, as one flag each.
+// The tiles of the screen, kTile pixels a side, numbered along the rows.
 constexpr int kTilesX = kScreenWidth / kTile, kTilesY = kScreenHeight / kTile;
-using Tiles = std::vector<uint8_t>;
 
 // The tiles a convex polygon in device pixels reaches: in each row of
 // tiles, from the one holding its leftmost point in that row to the one
@@ -287,21 +286,32 @@ public:
             if (s.text.empty()) continue;
             if (!run_.open || run_.ink != ink || run_.m.key() != m.key()) {
                 close_run();
-                run_.open = true, run_.ink = ink, run_.m = m, run_.tiles.assign(kTilesX * kTilesY, 0);
+                run_.open = true, run_.ink = ink, run_.m = m, run_.top.assign(kTilesX * kTilesY, -1);
                 noted = false;
             }
             if (ink == Ink::Toggle && !noted) note_toggled(before, after);
             noted = true;
             cover(s.hull, touched_);
-            for (int t : touched_) run_.overlapping |= run_.tiles[t] != 0, run_.tiles[t] = 1;
-            auto fits = [&](const Path& p) {
-                return !p.element && std::none_of(touched_.begin(), touched_.end(), [&](int t) { return p.tiles[t] != 0; });
-            };
-            auto it = s.element ? run_.paths.end() : std::find_if(run_.paths.begin(), run_.paths.end(), fits);
-            if (it == run_.paths.end()) it = run_.paths.insert(it, Path{s.element, "", Tiles(kTilesX * kTilesY, 0)});
-            it->d += s.text;
-            if (s.in_world) it->d += placed(m) + "/>\n";
-            for (int t : touched_) it->tiles[t] = 1;
+            int above = -1;  // the last path reaching one of its tiles
+            for (int t : touched_) above = std::max(above, run_.top[t]);
+            run_.overlapping |= above >= 0;
+            // The first of the run's first paths that it fits, else the first
+            // after every path reaching its tiles: a look at a few paths a
+            // shape, however many a dense run holds.
+            size_t at = run_.paths.size();
+            if (!s.element) {
+                constexpr size_t kFirstFit = 32;
+                for (size_t i = 0; i < std::min(kFirstFit, run_.paths.size()) && at == run_.paths.size(); ++i)
+                    if (!run_.paths[i].element && std::none_of(touched_.begin(), touched_.end(), [&](int t) { return run_.paths[i].reaches(t); }))
+                        at = i;
+                if (at == run_.paths.size())
+                    for (at = static_cast<size_t>(above + 1); at < run_.paths.size() && run_.paths[at].element;) ++at;
+            }
+            if (at == run_.paths.size()) run_.paths.push_back(Path{s.element, "", Reach(kReachWords, 0)});
+            Path& path = run_.paths[at];
+            path.d += s.text;
+            if (s.in_world) path.d += placed(m) + "/>\n";
+            for (int t : touched_) path.reach[t / 64] |= uint64_t{1} << (t % 64), run_.top[t] = std::max(run_.top[t], static_cast<int>(at));
         }
     }
 
@@ -319,17 +329,20 @@ public:
     }
 
 private:
+    static constexpr size_t kReachWords = (kTilesX * kTilesY + 63) / 64;
+    using Reach = std::vector<uint64_t>;  // a bit a tile
     struct Path {
         bool element;   // a whole element, not path data
         std::string d;  // path data, or the element
-        Tiles tiles;    // the tiles its shapes reach
+        Reach reach;    // the tiles its shapes reach
+        bool reaches(int t) const { return (reach[t / 64] >> (t % 64)) & 1; }
     };
     struct Run {
         bool open = false;
         Ink ink = Ink::Set;
         Mapping m{};
         std::vector<Path> paths;
-        Tiles tiles;               // the tiles its shapes reach
+        std::vector<int> top;      // for each tile the last path reaching it, -1 for none
         bool overlapping = false;  // two of its shapes reach one tile
         std::vector<uint8_t> changed;  // toggled runs: the pixels its calls changed
         bool any_changed = false, turned_off = false;  // some call of it cleared a set pixel
@@ -356,7 +369,7 @@ private:
     // rectangles (a run of tiles along a row, grown downwards while the rows
     // below have the same run), in device pixels; its id, empty when there
     // is none.
-    std::string tile_clip(const std::vector<uint8_t>& changed, const Tiles& reach) {
+    std::string tile_clip(const std::vector<uint8_t>& changed, const Path& reach) {
         struct Open {
             int x0, x1, y0, rows;
         };
@@ -366,7 +379,7 @@ private:
             rect_path(d, o.x0 * kTile, o.y0 * kTile, (o.x1 - o.x0) * kTile, o.rows * kTile);
         };
         auto marked = [&](int tx, int ty) {
-            if (!reach[ty * kTilesX + tx]) return false;
+            if (!reach.reaches(ty * kTilesX + tx)) return false;
             for (int y = ty * kTile; y < (ty + 1) * kTile; ++y)
                 if (changed[y * kRowBytes + tx]) return true;  // a tile is one byte of a row wide
             return false;
@@ -416,7 +429,7 @@ private:
                 body_ += e;
                 continue;
             }
-            const std::string clip = tile_clip(run_.changed, p.tiles);
+            const std::string clip = tile_clip(run_.changed, p);
             if (clip.empty()) continue;  // nothing it reaches changed
             body_ += "<g clip-path=\"url(#" + clip + ")\" style=\"mix-blend-mode:difference\">\n";
             body_ += e;
