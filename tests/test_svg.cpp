@@ -179,6 +179,9 @@ TEST(Svg, MergedRunsKeepTheOrderOfOrXorAndClearing) {
         {"XOR twice leaves the screen as it was",
          "fill_rect 10 10 200 100\nset_xor_mode\nline 0 50 300 60\nfill_rect 50 20 150 200\nline 0 50 300 60\n"
          "fill_rect 50 20 150 200\nline 5 5 5 300\nline 5 5 5 300\n"},
+        {"a change of mapping between XOR shapes",
+         "fill_rect 120 120 180 260\nset_xor_mode\nfill_rect 100 100 200 200\nset_viewport_origin 10 10\nset_zoom 2\n"
+         "fill_rect 150 150 450 450\nline 0 300 600 300\nset_zoom 1\nset_viewport_origin 0 0\nline 90 150 300 150\n"},
         {"pictures between and within runs",
          "fill_rect 40 40 240 80\ntext \"bitmap text\" 50 70\nset_xor_mode\ntext \"toggled\" 60 60\n"
          "line 30 60 300 60\ntext \"again\" 100 200\nset_or_mode\nline 30 62 300 62\n"},
