@@ -812,9 +812,10 @@ std::string render_svg(const CallLog& log, size_t count, bool paper) {
     const CallScript script = log_to_script(log, count, "log");
     Session session("native");
     session.install(mcga::kQuietHostMagic, 0);
-    std::vector<FarPtr> blob_at;
-    for (const auto& blob : script.blobs) blob_at.push_back(session.place(blob));
+    // Each call's data are laid out when it is made, over the previous
+    // call's: no entry keeps a host pointer past its call.
     const FarPtr out_area = session.reserve(16);
+    const uint32_t data_mark = session.data_used();
 
     SvgWriter svg(paper);
     std::vector<uint8_t> after = session.frame_buffer();
@@ -828,9 +829,10 @@ std::string render_svg(const CallLog& log, size_t count, bool paper) {
 
         std::vector<uint16_t> words;
         uint16_t out_used = 0;
+        session.rewind_data(data_mark);
         for (const ScriptArg& arg : step.args) {
             if (arg.kind == ScriptArg::Kind::Word) words.push_back(arg.word);
-            else if (arg.kind == ScriptArg::Kind::Data) push_far(words, blob_at.at(arg.blob));
+            else if (arg.kind == ScriptArg::Kind::Data) push_far(words, session.place(script.blobs.at(arg.blob)));
             else {
                 push_far(words, mcga::far_add(out_area, out_used));
                 out_used = static_cast<uint16_t>(out_used + 6);
