@@ -14,6 +14,7 @@
 // over the same segments. pixman's 1-bit fill of the same screen is shown
 // as a peer when the report was built with pixman.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "emu/emulator86.h"
 #include "emu/emulator_engine.h"
 #include "image/dispatch.h"
 #include "../bench_support.h"
@@ -233,6 +235,78 @@ void print_call_rates(bool with_dosbox) {
     }
 }
 
+// Clocks of the other drawing families, each on a cleared screen: per pixel
+// set and per unit (a glyph, a filled row). An 8086 image that lacks an
+// entry yet leaves its row out.
+void print_entry_clocks(Image& img, const std::string& path, bool strict) {
+    std::array<bool, mcga::kEntryCount> has{};
+    has.fill(true);
+    if (strict) {
+        const host::Image86 image(path);
+        for (uint8_t n = 0; n < mcga::kEntryCount; ++n) has[n] = image.implemented[n];
+    }
+    host::Session& session = img.session();
+    std::vector<uint16_t> text_words, stroke_words, image_words, turned_words;
+    host::push_far(text_words, session.place_lstring(std::string(78, 'W')));
+    text_words.insert(text_words.end(), {4, 240});
+    host::push_far(stroke_words, session.place_lstring(std::string(20, 'W')));
+    stroke_words.insert(stroke_words.end(), {4, 240, 3});
+    // A 64 x 64 image of stripes, drawn off a byte boundary as it is and turned.
+    std::vector<uint8_t> stripes(64 * 8);
+    for (size_t i = 0; i < stripes.size(); ++i) stripes[i] = static_cast<uint8_t>(i % 3 ? 0xA5 : 0x3C);
+    const mcga::FarPtr picture = session.place(stripes);
+    host::push_far(image_words, picture);
+    image_words.insert(image_words.end(), {64, 8, 0, 0, 63, 63, 0});
+    host::push_far(turned_words, picture);
+    turned_words.insert(turned_words.end(), {64, 8, 0, 0, 63, 63, 1});
+    struct Row {
+        const char* label;
+        const char* entry;
+        std::vector<uint16_t> words;
+        int units;
+        const char* unit;
+        std::vector<std::pair<const char*, std::vector<uint16_t>>> before;  // calls that set the scene
+    };
+    const std::vector<Row> rows = {
+        {"text, 78 glyphs", "text", text_words, 78, "glyph", {}},
+        {"stroke_text size 3, 20 glyphs", "stroke_text", stroke_words, 20, "glyph", {}},
+        {"circle r 200 (outline points)", "circle", {320, 240, 200, 200, 0}, 0, "", {}},
+        {"filled circle r 200", "circle", {320, 240, 200, 200, 1}, 401, "row", {}},
+        {"wide_line outline (20,100)-(620,380) width 21", "wide_line", {20, 100, 620, 380, 21, 0}, 0, "", {}},
+        {"wide_line filled (20,100)-(620,380) width 21", "wide_line", {20, 100, 620, 380, 21, 1}, 0, "", {}},
+        {"thick_arc half ring r 150 w 21", "thick_arc", {320, 240, 320, 90, 320, 390, 150, 21}, 0, "", {}},
+        {"dot_grid spacing 4, whole window", "dot_grid", {4}, 0, "", {}},
+        {"draw_image 64 x 64 at x = 101, code 0", "draw_image", image_words, 64, "row", {{"move_to", {101, 100}}}},
+        {"draw_image 64 x 64 at x = 101, code 1", "draw_image", turned_words, 64, "row", {{"move_to", {101, 100}}}},
+        {"update_cursor, crosshair moved", "update_cursor", {1, 300, 200}, 0, "",
+         {{"set_cursor_kind", {0, 20}}, {"update_cursor", {1, 100, 100}}}},
+        {"update_cursor, arrow moved", "update_cursor", {1, 301, 200}, 0, "",
+         {{"set_cursor_kind", {1, 20}}, {"update_cursor", {1, 100, 100}}}},
+    };
+    std::printf("\n| call | instr | clocks | pixels set | clocks/px | clocks per unit |\n|---|---|---|---|---|---|\n");
+    for (const Row& r : rows) {
+        const mcga::EntrySpec* e = host::find_entry(r.entry);
+        bool all = e && has[e->number];
+        for (const auto& b : r.before) all = all && has[host::find_entry(b.first)->number];
+        if (!all) {
+            std::printf("| %s | not in the image yet | | | | |\n", r.label);
+            continue;
+        }
+        img.count("clear_rect", {0, 0, 639, 479});
+        for (const auto& b : r.before) img.count(b.first, b.second);
+        const auto [c, a] = img.clocks(r.entry, r.words);
+        (void)a;
+        const uint64_t n = img.engine().last_instructions();
+        int lit = 0;
+        for (uint8_t byte : session.frame_buffer()) lit += __builtin_popcount(byte);
+        char unit[48] = "-";
+        if (r.units) std::snprintf(unit, sizeof unit, "%s per %s", num(double(c) / r.units).c_str(), r.unit);
+        std::printf("| %s | %s | %s | %d | %.1f | %s |\n", r.label, num(double(n)).c_str(), num(double(c)).c_str(), lit,
+                    lit ? double(c) / lit : 0.0, unit);
+    }
+    img.count("update_cursor", {0, 0, 0});
+}
+
 // 8086 clock estimates: the anchors, then the image figures beside their
 // instruction counts, for the image at `path` (strict: it is an 8086 image
 // and strict mode watches it).
@@ -289,6 +363,17 @@ void print_clocks(const std::string& path, bool strict, const std::vector<Seg>& 
     }
     std::printf("| 200 seeded lines, a pixel | %.2f | %.1f | %.2f | Bresenham | %.3f |\n", double(instr) / px200,
                 double(clocks) / px200, double(assumed) / px200, double(clocks) / px200 / per_px);
+    clocks = assumed = instr = 0;
+    for (const Seg& l : lines200) {
+        const auto [c, a] = img.clocks("dashed_line", {static_cast<uint16_t>(l.x1), static_cast<uint16_t>(l.y1),
+                                                       static_cast<uint16_t>(l.x2), static_cast<uint16_t>(l.y2)});
+        clocks += c;
+        assumed += a;
+        instr += img.engine().last_instructions();
+    }
+    std::printf("| 200 seeded dashed lines, a pixel | %.2f | %.1f | %.2f | Bresenham | %.3f |\n", double(instr) / px200,
+                double(clocks) / px200, double(assumed) / px200, double(clocks) / px200 / per_px);
+    print_entry_clocks(img, path, strict);
     if (!strict)
         std::printf("\nThe image needs a 386: its instructions are timed as their 8086 forms without the 32-bit "
                     "prefixes (a dword store as a word store), and those with no 8086 form (the assumed column) at "
