@@ -22,6 +22,8 @@
 #include "display/graphics_mode.h"
 #include "image/banner.h"
 #include "raster/frame_buffer.h"
+#include "raster/line_raster.h"
+#include "raster/line_walk.h"
 #include "image/entry_table.h"
 #include "image/install.h"
 #include "raster/write_mode.h"
@@ -265,6 +267,16 @@ std::string emit_bus_offsets(std::ostringstream& s) {
     return "";
 }
 
+// The line rasterisers: the screen's size, the row step and the dash
+// patterns of a walk along x by the phase of a byte's first pixel.
+void emit_line_raster(std::ostringstream& s) {
+    s << "; ---- line rasterisers\nSCREEN_WIDTH equ " << mcga::kScreenWidth << "\nSCREEN_HEIGHT equ "
+      << mcga::kScreenHeight << "\nBYTES_PER_ROW equ " << mcga::kBytesPerRow << "\n";
+    for (int p = 0; p < 4; ++p) {
+        s << "%assign DASH_BYTE_PATTERN_" << p << " " << hex(mcga::line_walk::kBytePattern[p]) << "\n";
+    }
+}
+
 // The SpanTable (its rows and the ScratchBuffer use it records) and the
 // square root's range, for thick arcs and the area fills.
 void emit_span_table(std::ostringstream& s) {
@@ -285,6 +297,7 @@ std::string generate() {
     emit_curves(s);
     emit_bitmap_text(s);
     emit_span_table(s);
+    emit_line_raster(s);
     if (const std::string error = emit_bus_offsets(s); !error.empty()) {
         std::fprintf(stderr, "gen_image86: %s\n", error.c_str());
         std::exit(1);
