@@ -7,14 +7,14 @@
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
 section data
+  align 2, db 0                 ; lodsw reads two rows at an even address
 bitmap_font:                    ; codes 0x20..0x7F, 8 bytes each, bottom row first
   EMIT_BITMAP_FONT
 ; The string being drawn, one call at a time.
-text_next_char: dw 0, 0         ; far pointer to the next character
-text_chars_left: dw 0
-text_world_x: dw 0              ; world column of the next cell
-text_device_x: dw 0             ; device column of the next cell
-text_device_y: dw 0             ; device row of every cell's bottom row
+text_cells: times TEXT_BUFFER_BYTES - 1 db 0   ; its characters
+text_cells_left: dw 0
+text_device_shift: dw 0         ; device column - world column of every cell
+text_bar_mask: db 0             ; 0x80 when the bar's row is on the screen
 section image
 
 LAST_CELL_COLUMN equ SCREEN_MAX_X + 1 - 8   ; the last left column on the screen
@@ -43,14 +43,19 @@ draw_glyph:
   ret
 
 ; draw_string of mcga::text (text/bitmap_text.cpp)
-; In:  ES:BX = a length-prefixed string; CX = x, DX = y, world: the left
-;      column of its first cell and the bottom row of all its cells
+; In:  ES:BX = a length-prefixed string (the TextBuffer or the host's); CX = x,
+;      DX = y, world: the left column of its first cell and the bottom row
+;      of all its cells
 ; Out: drawn at divisor 1 when all rows of its cells lie inside the clip
 ;      window: each character whose cell lies inside it horizontally, the
 ;      first that reaches past clip_xmax ending the run, a cell that begins
 ;      left of the window dropped whole, and a cell that would map off the
 ;      screen skipped. 16-bit wrapping arithmetic, signed comparisons.
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
+;
+; All cells of a string share one bit position and one row, so the blit's
+; form, its rotate count, the bar's test and the frame-buffer byte are set
+; once a string; the byte then steps by one a cell.
 draw_string:
   cmp word [driver_state + DS_zoom], 1
   jne .done
@@ -58,10 +63,7 @@ draw_string:
   test al, al
   jz .done
   xor ah, ah
-  mov [text_chars_left], ax
-  inc bx                        ; the first character; wraps in its segment
-  mov [text_next_char], bx
-  mov [text_next_char + 2], es
+  mov [text_cells_left], ax
   ; The whole-string test: every row of the cells inside the window.
   shl ax, 1
   shl ax, 1
@@ -79,39 +81,99 @@ draw_string:
   jl .done
   ; Divisor 1: the mapping without the ZoomTable. A window that maps the
   ; rows off the screen leaves the string out whole.
-  mov [text_world_x], cx
-  sub cx, [driver_state + DS_clip_xmin]
-  add cx, [driver_state + DS_origin_x]
-  mov [text_device_x], cx
   sub dx, [driver_state + DS_clip_ymin]
   add dx, [driver_state + DS_origin_y]
   cmp dx, FIRST_BASELINE
   jl .done
   cmp dx, SCREEN_MAX_Y
   jg .done
-  mov [text_device_y], dx
-.cell:
-  mov ax, [text_world_x]
-  cmp ax, [driver_state + DS_clip_xmin]
+  ; The characters into DS, unless they are there already (the TextBuffer).
+  ; Offsets wrap within the string's segment, as movsb's do.
+  inc bx
+  mov ax, es
+  mov si, ds
+  cmp ax, si
+  jne .copy
+  cmp bx, text_buffer + 1
+  je .near
+.copy:
+  push cx
+  push ds
+  mov si, bx
+  mov cx, [text_cells_left]
+  mov bx, ds
+  mov es, bx
+  mov ds, ax
+  mov di, text_cells
+  rep movsb                     ; 9 + 17 a character
+  pop ds
+  pop cx
+  mov bx, text_cells
+.near:
+  push bp
+  push bx                       ; the characters
+  ; The bar's row is on the screen from baseline 9 on.
+  xor al, al
+  cmp dx, 9
+  jl .bar_set
+  mov al, 0x80
+.bar_set:
+  mov [text_bar_mask], al
+  mov ax, [driver_state + DS_origin_x]
+  sub ax, [driver_state + DS_clip_xmin]
+  mov [text_device_shift], ax
+  add ax, cx                    ; x0, the first cell's device column
+  ; di = row_offset[Y] + x0 div 8: for every cell mapped onto the screen,
+  ; the byte of cell i is di + i (x0 + 8 i on the screen cannot wrap).
+  mov si, dx
+  shl si, 1
+  mov di, [row_offset + si]
+  mov dx, cx                    ; dx = the world column of the cell
+  mov cx, ax
+  sar ax, 1
+  sar ax, 1
+  sar ax, 1
+  add di, ax
+  and cl, 7
+  call glyph_form               ; bx = the form's slot, cl = its count
+  mov si, [raster_ops]
+  mov bp, [si + bx]             ; bp = the blit of this form and write mode
+  mov ax, FRAME_BUFFER_SEGMENT
+  mov es, ax
+  pop bx
+.cell:                          ; bx = the character, dx = its world column
+  mov al, [bx]
+  inc bx
+  cmp dx, [driver_state + DS_clip_xmin]
   jl .next                      ; begins left of the window: dropped
-  add ax, 8
-  cmp ax, [driver_state + DS_clip_xmax]
-  jg .done                      ; reaches past the right edge: the run ends
-  mov cx, [text_device_x]
-  test cx, cx
-  jl .next
-  cmp cx, LAST_CELL_COLUMN
-  jg .next
-  les bx, [text_next_char]
-  mov al, [es:bx]
-  mov dx, [text_device_y]
-  call draw_glyph
+  mov si, dx
+  add si, 8
+  cmp si, [driver_state + DS_clip_xmax]
+  jg .end                       ; reaches past the right edge: the run ends
+  mov si, dx
+  add si, [text_device_shift]
+  cmp si, LAST_CELL_COLUMN
+  ja .next                      ; maps off the screen (either side): skipped
+  mov ah, al
+  and ax, 0x807F                ; ah = overbar, al = code without it
+  mov ch, ah
+  and ch, [text_bar_mask]
+  sub al, FIRST_GLYPH_CODE
+  jb .next                      ; control codes take a blank cell
+  xor ah, ah
+  mov si, ax
+  shl si, 1
+  shl si, 1
+  shl si, 1
+  add si, bitmap_font
+  call bp
 .next:
-  add word [text_world_x], 8
-  add word [text_device_x], 8
-  inc word [text_next_char]
-  dec word [text_chars_left]
+  inc di
+  add dx, 8
+  dec word [text_cells_left]
   jnz .cell
+.end:
+  pop bp
 .done:
   ret
 
