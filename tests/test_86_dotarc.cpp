@@ -28,14 +28,14 @@ uint16_t w(int v) { return static_cast<uint16_t>(v); }
 uint16_t symbol(const char* name) { return host::image86().symbol(name); }
 
 // The drawing state a case starts from.
-struct Setup {
+struct DrawSetup {
     int xmin, ymin, xmax, ymax;  // clip window
     int ox, oy;                  // viewport origin
     int zoom;                    // divisor (a ZoomTable for up to 200 is taken first)
     bool xor_mode;
 };
 
-void prepare(DualSession& d, const Setup& s) {
+void prepare(DualSession& d, const DrawSetup& s) {
     d.install();
     std::vector<uint16_t> acquire;
     host::push_far(acquire, d.reserve(2));
@@ -65,14 +65,14 @@ constexpr int kPlain = -1000;
 
 struct GridCase {
     const char* name;
-    Setup setup;
+    DrawSetup setup;
     std::vector<GridCall> calls;
     size_t lit;  // pixels lit afterwards on the native build (0: refused)
 };
 
 const std::vector<GridCase>& grid_cases() {
-    const Setup screen{0, 0, 639, 479, 0, 0, 1, false};
-    const Setup small{0, 0, 100, 50, 0, 0, 1, false};
+    const DrawSetup screen{0, 0, 639, 479, 0, 0, 1, false};
+    const DrawSetup small{0, 0, 100, 50, 0, 0, 1, false};
     static const std::vector<GridCase> all = {
         {"11 by 6 dots, both edges", small, {{10, kPlain, kPlain}}, 66},
         {"a window 95 wide: 10 a row", {0, 0, 95, 50, 0, 0, 1, false}, {{10, kPlain, kPlain}}, 60},
@@ -180,3 +180,184 @@ TEST(Image86DotGrid, RasterVariantsAgreeWithTheCppRaster) {
 }
 
 }  // namespace
+
+// ---- thick arcs
+
+struct Arc {
+    int xc, yc, x1, y1, x2, y2, r, w;
+};
+
+struct ArcCase {
+    const char* name;
+    DrawSetup setup;
+    std::vector<Arc> arcs;
+    bool draws;  // whether the native build lights any pixel
+};
+
+void arc(DualSession& d, const Arc& a) {
+    d.call("thick_arc", {w(a.xc), w(a.yc), w(a.x1), w(a.y1), w(a.x2), w(a.y2), w(a.r), w(a.w)});
+}
+
+const std::vector<ArcCase>& arc_cases() {
+    const DrawSetup screen{0, 0, 639, 479, 0, 0, 1, false};
+    const DrawSetup screen_xor{0, 0, 639, 479, 0, 0, 1, true};
+    static const std::vector<ArcCase> all = {
+        {"a sector between two rays", screen, {{100, 100, 110, 90, 110, 110, 8, 7}}, true},
+        {"two vertical rays, the right half", screen, {{100, 100, 100, 90, 100, 110, 8, 5}}, true},
+        {"two vertical rays, the left half", screen, {{100, 100, 100, 110, 100, 90, 8, 5}}, true},
+        {"both halves, XOR", screen_xor,
+         {{100, 100, 100, 90, 100, 110, 8, 5}, {100, 100, 100, 110, 100, 90, 8, 5}}, true},
+        {"opposite sides", screen, {{100, 100, 110, 90, 90, 110, 8, 7}, {100, 100, 90, 90, 110, 110, 8, 7}}, false},
+        {"one ray vertical", screen, {{200, 200, 200, 150, 260, 230, 30, 9}, {200, 200, 200, 150, 140, 230, 30, 9}}, true},
+        {"both direction points at the centre", screen, {{100, 100, 100, 100, 100, 100, 8, 7}}, true},
+        {"w 0, 1 and 2", screen,
+         {{100, 100, 110, 90, 110, 110, 8, 0}, {200, 100, 210, 90, 210, 110, 8, 1}, {300, 100, 310, 90, 310, 110, 8, 2}},
+         true},
+        {"negative w: a smaller outer radius", screen,
+         {{100, 300, 110, 290, 110, 310, 20, -5}, {200, 300, 210, 290, 210, 310, 20, -32768}}, true},
+        {"r 0 and negative", screen, {{100, 100, 110, 90, 110, 110, 0, 7}, {100, 100, 110, 90, 110, 110, -5, 7}}, false},
+        {"w leaving no outer radius", screen, {{100, 100, 110, 90, 110, 110, 8, -9}, {100, 100, 110, 90, 110, 110, 8, -32768}},
+         false},
+        {"xc + R0 = xmin - 1: rejected", {200, 0, 639, 479, 0, 0, 1, false}, {{187, 100, 187, 100, 187, 100, 8, 5}}, false},
+        {"xc + R0 = xmin: traced", {200, 0, 639, 479, 0, 0, 1, false}, {{188, 100, 188, 100, 188, 100, 8, 5}}, true},
+        {"rejected on every side", {100, 100, 300, 300, 0, 0, 1, false},
+         {{80, 200, 90, 190, 90, 210, 8, 5}, {320, 200, 330, 190, 330, 210, 8, 5}, {200, 80, 210, 70, 210, 90, 8, 5},
+          {200, 320, 210, 310, 210, 330, 8, 5}},
+         false},
+        {"flat edges: rays near the horizontal", screen,
+         {{100, 200, 300, 203, 300, 190, 40, 60}, {500, 200, 300, 197, 300, 215, 40, 60}}, true},
+        {"edges toward smaller values", screen, {{300, 300, 340, 260, 260, 250, 30, 25}, {300, 300, 260, 340, 250, 260, 30, 25}},
+         true},
+        {"rows 100 to 579 of the window", {0, 100, 639, 579, 0, 0, 1, false}, {{320, 560, 300, 500, 280, 620, 40, 11}},
+         true},
+        {"origin y 30: rows past 449 not traced", {0, 0, 639, 479, 0, 30, 1, false}, {{300, 440, 300, 430, 300, 470, 10, 5}},
+         true},
+        {"origin y 480: no row", {0, 0, 639, 479, 0, 480, 1, false}, {{300, 100, 300, 90, 300, 110, 10, 5}}, false},
+        {"4096 rows", {0, -3616, 639, 479, 0, -3616, 1, false}, {{300, 100, 300, 90, 300, 110, 10, 5}}, true},
+        {"4097 rows: nothing", {0, -3617, 639, 479, 0, -3617, 1, false}, {{300, 100, 300, 90, 300, 110, 10, 5}}, false},
+        {"a window of 65536 rows", {0, -32768, 639, 32767, 0, 0, 1, false}, {{300, -32700, 300, -32750, 300, -32650, 30, 9}},
+         true},
+        {"an empty window", {300, 0, 200, 479, 0, 0, 1, false}, {{250, 100, 260, 90, 260, 110, 8, 7}}, false},
+        {"divisor 2, XOR: rows sharing a device row", {0, 0, 1279, 959, 0, 0, 2, true},
+         {{300, 300, 300, 200, 300, 400, 80, 15}, {900, 800, 1000, 700, 1000, 900, 60, 21}}, true},
+        {"divisor 9: the table follows the window down", {0, 0, 5759, 4319, 0, 0, 9, false},
+         {{2000, 3900, 2100, 3800, 2100, 4000, 400, 90}}, true},
+        {"divisor 3 with the origin low", {0, 0, 1919, 1439, 5, 200, 3, false}, {{900, 700, 900, 100, 900, 1300, 500, 61}},
+         true},
+        {"the right half of a ring of radius 400", screen, {{-200, 240, -100, -500, -100, 900, 400, 61}}, true},
+        {"a sector on the left, reaching down", screen, {{900, -300, 100, 500, 900, 700, 700, 120}}, true},
+        {"outer radius 32766: a flat band", screen, {{320, -32500, 320, 0, 3320, 0, 32700, 67}}, true},
+        {"outer radius 32767", screen, {{320, -32500, 320, 0, 3320, 0, 32699, 68}}, true},
+        {"outer radius 32768: refused", screen, {{320, -32500, 320, 0, 3320, 0, 32700, 69}}, false},
+        {"cut by the screen on three sides", screen, {{320, 240, 1000, 240, 1000, 0, 150, 200}}, true},
+        {"squared length 32767 x 32768 - 6", screen, {{0, 240, 32767, 421, 50, 340, 100, 9}}, true},
+        {"squared length past the root's range", screen, {{0, 240, 32767, 422, 50, 340, 100, 9}}, false},
+        {"a direction vector that wraps to the right", screen, {{100, 240, -32700, 240, 200, 250, 50, 9}}, true},
+        {"x beyond 32767 held at the end", {32200, 0, 32767, 479, 0, 0, 1, false},
+         {{32700, 100, 32760, 100, 32760, 200, 60, 21}}, true},
+        {"x below -32768 held at the end", {-32768, 0, -32200, 479, 0, 0, 1, false},
+         {{-32700, 300, -32760, 300, -32760, 250, 60, 21}}, true},
+        {"the whole range as the window", {-32768, 0, 32767, 479, -32768, 0, 1, false},
+         {{100, 100, 130, 60, 140, 120, 20, 9}}, true},
+        {"the thick half ring of radius 150 and width 21", screen, {{320, 240, 320, 90, 320, 390, 150, 21}}, true},
+    };
+    return all;
+}
+
+TEST(Image86ThickArc, EdgeCasesAgreeWithTheNativeBuild) {
+    for (const ArcCase& c : arc_cases()) {
+        SCOPED_TRACE(c.name);
+        DualSession d(ImageUnderTest::Mcga86);
+        prepare(d, c.setup);
+        // A marked ScratchBuffer shows which rows the table covers.
+        const host::FarPtr table = d.machine().driver().state.scratch_buffer;
+        d.on_both([&](pcmodel::Machine& m) { m.write_bytes(table, std::vector<uint8_t>(16384, 0xEE)); });
+        d.call("move_to", {1, 2});
+        for (const Arc& a : c.arcs) arc(d, a);
+        EXPECT_EQ(lit_pixels(d.frame_buffer()) > 0, c.draws);
+        d.expect_same_state();
+    }
+}
+
+// Without a ScratchBuffer nothing is drawn, and after release_memory too.
+TEST(Image86ThickArc, NoScratchBufferDrawsNothing) {
+    DualSession d(ImageUnderTest::Mcga86);
+    d.install();
+    d.call("set_clip_window", {0, 0, 639, 479});
+    arc(d, {100, 100, 110, 90, 110, 110, 8, 7});
+    prepare(d, {0, 0, 639, 479, 0, 0, 1, false});
+    arc(d, {100, 100, 110, 90, 110, 110, 8, 7});
+    const size_t drawn = lit_pixels(d.frame_buffer());
+    EXPECT_GT(drawn, 0u);
+    d.call("release_memory", {});
+    arc(d, {300, 100, 310, 90, 310, 110, 8, 7});
+    EXPECT_EQ(lit_pixels(d.frame_buffer()), drawn);
+    d.expect_same_state();
+}
+
+// Seeded arcs of every kind over windows, origins, divisors and modes: rays
+// in any direction, radii from 1 to a few hundred, widths of either sign.
+TEST(Image86ThickArc, SeededArcsAgreeWithTheNativeBuild) {
+    std::mt19937 rng(17);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int run = 0; run < 12; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const int zoom = run % 4 == 3 ? pick(2, 5) : 1;
+        const int xmin = pick(-300, 200), ymin = pick(-300, 200);
+        const DrawSetup setup{xmin, ymin, xmin + pick(0, 640 * zoom), ymin + pick(0, 480 * zoom), pick(-20, 60), pick(-20, 60),
+                          zoom, run % 3 == 1};
+        DualSession d(ImageUnderTest::Mcga86);
+        prepare(d, setup);
+        for (int i = 0; i < 25; ++i) {
+            const int xc = pick(setup.xmin - 200, setup.xmax + 200), yc = pick(setup.ymin - 200, setup.ymax + 200);
+            const int spread = pick(0, 3) == 0 ? 2 : 400;
+            const Arc a{xc, yc, xc + pick(-spread, spread), yc + pick(-spread, spread), xc + pick(-spread, spread),
+                        yc + pick(-spread, spread), pick(-2, 300), pick(-10, 80)};
+            arc(d, a);
+        }
+        d.expect_same_state();
+    }
+}
+
+// ---- the square root
+
+// integer_sqrt on the image against the C++ one: every n below 65536 (all
+// four small guesses and the "negative" words), both ends of every
+// result's range up to 32767 (where the Newton steps settle differently),
+// the limit's neighbours, a stride through the valid range (one n in
+// every 4099), and seeded n over the whole 32-bit range, those
+// from the limit on included (there the quotient of the first steps needs
+// more than 16 bits, which the image divides in two halves). The whole
+// valid range (about 2^30 values) is too slow for the emulator.
+TEST(Image86IntegerSqrt, AgreesWithTheCppRootOverItsRange) {
+    DualSession d(ImageUnderTest::Mcga86);
+    d.install();
+    const uint16_t at = symbol("integer_sqrt");
+    std::vector<uint32_t> ns = {0, 1, 2, 5, 6, 12, 196, 200, 65535, 65536, 0x7FFF, 0x8000, 0x3FFF,
+                                mcga::kIntegerSqrtLimit - 1, mcga::kIntegerSqrtLimit, 0xFFFFFFFFu};
+    for (uint32_t n = 0; n < 0x10000; ++n) ns.push_back(n);
+    for (uint32_t s = 1; s <= 32767; ++s) {
+        ns.push_back(s * (s - 1));
+        if (s * (s + 1) - 1 < mcga::kIntegerSqrtLimit) ns.push_back(s * (s + 1) - 1);
+    }
+    // A stride through the valid range that meets every residue of 4096.
+    for (uint32_t n = 7; n < mcga::kIntegerSqrtLimit; n += 4097 * 1024 + 1) ns.push_back(n);
+    for (uint32_t n = 3; n < mcga::kIntegerSqrtLimit; n += 4099) ns.push_back(n);
+    std::mt19937 rng(17);
+    for (int i = 0; i < 4000; ++i) ns.push_back(static_cast<uint32_t>(rng()));
+    size_t wrong = 0;
+    for (uint32_t n : ns) {
+        Regs in;
+        in.ax = static_cast<uint16_t>(n);
+        in.dx = static_cast<uint16_t>(n >> 16);
+        in.si = 0x5151;
+        in.di = 0xD1D1;
+        const Regs out = d.emulator().call_near86(at, in);
+        if (out.ax != mcga::integer_sqrt(n) || out.si != 0x5151 || out.di != 0xD1D1) {
+            if (++wrong <= 10)
+                ADD_FAILURE() << "n = " << n << ": image " << out.ax << ", C++ " << mcga::integer_sqrt(n) << ", si "
+                              << out.si << ", di " << out.di;
+        }
+    }
+    EXPECT_EQ(wrong, 0u) << "of " << ns.size();
+}
