@@ -22,7 +22,22 @@
 ; In:  AX = x1, BX = y1, CX = x2, DX = y2 world (clipped)
 ; Out: SI = x1, DI = y1, CX = x2, DX = y2 device
 ; Destroys: AX, BX, ES, flags
+; At divisor 1 the mapping is one wrapping add a coordinate, origin minus
+; the window's corner: 23+4 + 2 x (14+15) + 4 x 3 + 16 = 113 clocks against
+; about 330 through map_point twice.
 map_segment:
+  cmp word [driver_state + DS_zoom], 1
+  jne .table
+  mov si, [driver_state + DS_origin_x]
+  sub si, [driver_state + DS_clip_xmin]
+  mov di, [driver_state + DS_origin_y]
+  sub di, [driver_state + DS_clip_ymin]
+  add cx, si
+  add dx, di
+  add si, ax
+  add di, bx
+  ret
+.table:
   push cx
   push dx
   mov cx, ax
