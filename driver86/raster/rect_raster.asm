@@ -200,7 +200,7 @@ rect_full_rows:
   %endif
   add di, dx                    ; 3
   dec bp                        ; 2
-  jnz %%row                     ; 16: 106 + 25 a word a row (+ 25)
+  jnz %%row                     ; 16: 81 + 25 a word a row (+ 25)
   ASSERT_SIZE %%words, %%words_end, 40 * 3
 %endmacro
 
@@ -254,17 +254,23 @@ clear_rect_raster:
   ret
 
 ; mcga::fill_rect_raster (raster/rect_raster.h), its two variants: a
-; raster operation (RASTER_fill_rect) chosen by the write mode. XOR filling
-; is the invert rasteriser's work; OR filling is below.
+; raster operation (RASTER_fill_rect) chosen by the write mode. A single
+; column is the vertical line (left, top)-(left, bottom) of the solid line
+; rasteriser, in the write mode in force; wider XOR filling is the invert
+; rasteriser's work, wider OR filling is fill_rect_or's.
 ; In:  AX = left, BX = top, CX = right, DX = bottom (device, on the screen)
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
 RASTER_OP fill_rect
 
+fill_rect_xor:
+  cmp ax, cx
+  jne invert_rect_raster
+  jmp solid_line_raster         ; ax = x1 = cx = x2, bx = y1, dx = y2
+
 ; mcga::invert_rect_raster (raster/rect_raster.cpp): every pixel toggled
-; whatever the write mode; also fill_rect_xor.
+; whatever the write mode.
 ; In:  AX = left, BX = top, CX = right, DX = bottom (device, on the screen)
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
-fill_rect_xor:
 invert_rect_raster:
   push bp
   push ds
@@ -299,10 +305,14 @@ invert_rect_raster:
   ret
 
 ; fill_rect_or: partial bytes ORed with the masks, whole bytes stored as
-; 0xFF (ORing ones is a store).
+; 0xFF (ORing ones is a store); a single column as a vertical line.
 ; In:  AX = left, BX = top, CX = right, DX = bottom (device, on the screen)
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
 fill_rect_or:
+  cmp ax, cx
+  jne .span
+  jmp solid_line_raster         ; ax = x1 = cx = x2, bx = y1, dx = y2
+.span:
   push bp
   push ds
   test ax, ax
