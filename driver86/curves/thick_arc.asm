@@ -42,8 +42,8 @@ arc_rows:      dw 0             ; rows of the table, 1 .. 4096
 arc_first_dy:  dw 0             ; clip_ymin - yc, held at the 16-bit ends
 arc_last_dy:   dw 0             ; bottom row - yc, held likewise
 arc_row_base:  dw 0             ; 4 (yc - clip_ymin), wrapped: 4 dy + this = the row's offset
-arc_first_off: dw 0             ; first and last table offsets a point reached
-arc_last_off:  dw 0
+arc_fill_off:  dw 0             ; the table offset of the row being drawn
+arc_fill_last: dw 0             ; and of the last row to look at
 arc_rows_to:   dw 0             ; the last row of the circle being traced
 arc_edge_px:   dw 0             ; the edge being traced
 arc_edge_py:   dw 0
@@ -133,31 +133,26 @@ arc_corner:
 ; Arc::record (curves/thick_arc.cpp), arc_span_record: widens the row of the
 ; point (xc + dx, yc + dy) to hold its x, held at the 16-bit ends; a point
 ; above clip_ymin or below the table's last row is dropped.
+; arc_span_record_row is the same for a point whose row the table holds
+; (the steep edges and the circles cut their runs to the table's rows).
 ; In:  CX = dx, DX = dy (relative to the centre), ES = the table's segment
-; Out: the row widened; arc_first_off and arc_last_off take in its offset
+; Out: the row widened
 ; Destroys: AX, BX, flags
 arc_span_record:
   cmp dx, [arc_first_dy]
-  jl .dropped
+  jl arc_span_dropped
   cmp dx, [arc_last_dy]
-  jg .dropped
+  jg arc_span_dropped
+arc_span_record_row:
   mov bx, dx
   shl bx, 1
   shl bx, 1
   add bx, [arc_row_base]        ; bx = the row's offset, 4 (yc + dy - ymin)
-  cmp bx, [arc_first_off]
-  jae .after_first
-  mov [arc_first_off], bx
-.after_first:
-  cmp bx, [arc_last_off]
-  jbe .after_last
-  mov [arc_last_off], bx
-.after_last:
   mov ax, cx
   add ax, [arc_xc]
   SATURATE_ON_OVERFLOW
   SPAN_WIDEN
-.dropped:
+arc_span_dropped:
   ret
 
 ; The rows of the table that a run from `from` to `to` (relative y, 16-bit)
@@ -234,7 +229,7 @@ arc_span_edge:
   add ax, [arc_edge_px]
   mov cx, ax
   mov dx, si
-  call arc_span_record
+  call arc_span_record_row
   cmp si, di
   je .done
   inc si
@@ -351,7 +346,7 @@ arc_circle_rows:
   neg cx
 .right:
   mov dx, si
-  call arc_span_record
+  call arc_span_record_row
   pop cx
   cmp si, [arc_rows_to]
   je .done
@@ -634,8 +629,6 @@ ENTRY thick_arc
   shl ax, 1
   shl ax, 1
   mov [arc_row_base], ax
-  mov word [arc_first_off], 0xFFFF
-  mov word [arc_last_off], 0
   ; 8. Every row empty: left beyond the window's right, right beyond its
   ;    left. The table replaces whatever the buffer held.
   mov byte [driver_state + DS_scratch_use], SCRATCH_USE_SPAN_TABLE
@@ -666,17 +659,44 @@ ENTRY thick_arc
   mov dx, [arc_o2 + 2]
   mov cx, [arc_r0]
   call arc_circle_rows
-  ; 10. One line a row that holds a span reaching into the window, among
-  ;     the rows a point reached.
-  mov si, [arc_first_off]
-  mov ax, si
-  shr ax, 1
-  shr ax, 1
-  add ax, [driver_state + DS_clip_ymin]
-  mov [arc_fill_y], ax
+  ; 10. One line a row that holds a span reaching into the window. The
+  ;     pieces join at the corners, so the rows they reach run from the
+  ;     least corner y to the greatest, cut to the table: rows outside
+  ;     hold no point, and rows inside that none reached keep left > right
+  ;     (the markers lie two units outside the window, or at the 16-bit
+  ;     ends) and are passed over like every empty row.
+  mov ax, [arc_i1 + 2]
+  mov dx, ax
+  mov si, arc_i2 + 2
+  mov cx, 3
+.corner_y:
+  mov bx, [si]
+  cmp bx, ax
+  jge .not_less
+  mov ax, bx
+.not_less:
+  cmp bx, dx
+  jle .not_greater
+  mov dx, bx
+.not_greater:
+  add si, 4
+  loop .corner_y
+  CUT_TO_TABLE_ROWS
+  cmp ax, dx
+  jg .filled
+  mov bx, ax
+  add bx, [arc_yc]
+  mov [arc_fill_y], bx          ; the first row, world
+  shl ax, 1
+  shl ax, 1
+  add ax, [arc_row_base]
+  mov [arc_fill_off], ax
+  shl dx, 1
+  shl dx, 1
+  add dx, [arc_row_base]
+  mov [arc_fill_last], dx
 .row:
-  cmp si, [arc_last_off]
-  ja .filled
+  mov si, [arc_fill_off]
   mov es, [driver_state + DS_scratch_segment]
   mov ax, [es:si]               ; left
   mov cx, [es:si + 2]           ; right
@@ -688,11 +708,12 @@ ENTRY thick_arc
   jl .next
   mov bx, [arc_fill_y]
   mov dx, bx
-  push si
   call do_line
-  pop si
 .next:
-  add si, 4
+  mov ax, [arc_fill_off]
+  cmp ax, [arc_fill_last]
+  je .filled
+  add word [arc_fill_off], 4
   inc word [arc_fill_y]
   jmp .row
 .filled:
