@@ -273,6 +273,57 @@ arc_span_edge:
 .done:
   ret
 
+; The row loop of arc_circle_rows, for one side: the point's x is xc + x
+; (add) or xc - x (sub), held at the 16-bit ends, and goes straight into its
+; row, whose offset steps by 4.
+; In:  SI = y, [arc_rows_to] the last y, CX = x, DI:BP = L, BX = the row's
+;      offset, ES = the table's segment.  Destroys: AX, BX, CX, DX, SI, DI, BP
+%macro CIRCLE_ROWS 1
+%%row:
+%%down:                         ; while x > 1 and L < 0: x -= 1, L += 2x
+  test di, di
+  jns %%up
+  cmp cx, 1
+  jbe %%up
+  dec cx
+  mov ax, cx
+  shl ax, 1
+  add bp, ax
+  adc di, 0
+  jmp %%down
+%%up:                           ; while L >= 2x: L -= 2x, x += 1
+  mov ax, cx
+  shl ax, 1                     ; ax = 2x (below 65536)
+  test di, di
+  js %%settled
+  jnz %%step_up
+  cmp bp, ax
+  jb %%settled
+%%step_up:
+  sub bp, ax
+  sbb di, 0
+  inc cx
+  jmp %%up
+%%settled:                      ; 3+4 + 2+2+3+4+3+16 + 14+3+16 + 2x(16+16) +
+  mov ax, [arc_xc]              ; 15+4 + 2+5+2+2+4+4+3+3 + 2+4+15 = about 200
+  %1 ax, cx                     ; clocks a row that keeps its x
+  SATURATE_ON_OVERFLOW
+  SPAN_WIDEN
+  cmp si, [arc_rows_to]
+  je .done
+  mov ax, si                    ; the next row: L -= 2y + 1
+  cwd
+  shl ax, 1
+  rcl dx, 1
+  add ax, 1
+  adc dx, 0
+  sub bp, ax
+  sbb di, dx
+  inc si
+  add bx, 4
+  jmp %%row
+%endmacro
+
 ; Arc::circle_rows (curves/thick_arc.cpp), arc_circle_rows: one point of
 ; the circle of radius rho on each row from ya to yb (either order) that
 ; the table holds, x = circle_x_at(y, rho). One root for the first row; from
@@ -314,52 +365,15 @@ arc_circle_rows:
   mul cx
   sub bp, ax
   sbb di, dx                    ; di:bp = L = n - x (x - 1)
-.row:
-.down:                          ; while x > 1 and L < 0: x -= 1, L += 2x
-  test di, di
-  jns .up
-  cmp cx, 1
-  jbe .up
-  dec cx
-  mov ax, cx
-  shl ax, 1
-  add bp, ax
-  adc di, 0
-  jmp .down
-.up:                            ; while L >= 2x: L -= 2x, x += 1
-  mov ax, cx
-  shl ax, 1                     ; ax = 2x (below 65536)
-  test di, di
-  js .settled
-  jnz .step_up
-  cmp bp, ax
-  jb .settled
-.step_up:
-  sub bp, ax
-  sbb di, 0
-  inc cx
-  jmp .up
-.settled:
-  push cx
+  mov bx, si
+  shl bx, 1
+  shl bx, 1
+  add bx, [arc_row_base]        ; bx = the first row's table offset
   cmp byte [arc_left], 0
-  je .right
-  neg cx
-.right:
-  mov dx, si
-  call arc_span_record_row
-  pop cx
-  cmp si, [arc_rows_to]
-  je .done
-  mov ax, si                    ; the next row: L -= 2y + 1
-  cwd
-  shl ax, 1
-  rcl dx, 1
-  add ax, 1
-  adc dx, 0
-  sub bp, ax
-  sbb di, dx
-  inc si
-  jmp .row
+  jne .left
+  CIRCLE_ROWS add
+.left:
+  CIRCLE_ROWS sub
 .done:
   pop bp
 .none:
