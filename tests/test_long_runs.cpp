@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "lib/engine/dosbox_runner.h"
+#include "lib/output/svg.h"
 #include "log_support.h"
 
 namespace {
@@ -76,6 +77,9 @@ TEST(LongRuns, ThousandsOfLabelsRecordedThenReplayed) {
         EXPECT_TRUE(sink.outcome.frame_buffer == native.frame_buffer) << engine;
         EXPECT_EQ(reader.records(), read.records.size()) << engine;
     }
+    // The SVG writer lays out each record's data as it replays it too.
+    const std::string svg = host::render_svg(read, read.records.size());
+    EXPECT_NE(svg.rfind("</svg>"), std::string::npos);
 }
 
 // A draw_image whose image alone takes more than a call may have.

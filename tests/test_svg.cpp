@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -146,6 +147,93 @@ INSTANTIATE_TEST_SUITE_P(Examples, SvgDrawing,
                                            Drawing{"arcs_cursor", "examples/arcs_cursor.calls", 2},
                                            Drawing{"busy", "", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+size_t count_of(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// Shapes painted alike are merged into few paths; the order that matters
+// stays: what XOR draws after OR toggles the OR ink under it, clearing
+// covers what came before, and OR after XOR sets over the toggled pixels.
+// Lines and rectangles, so the rendering is the screen pixel for pixel.
+TEST(Svg, MergedRunsKeepTheOrderOfOrXorAndClearing) {
+    struct Case {
+        const char* name;
+        const char* calls;
+    };
+    const Case cases[] = {
+        {"XOR after OR toggles the ink under it",
+         "fill_rect 100 100 300 200\nline 50 150 350 150\nline 60 60 500 400\n"
+         "set_xor_mode\nfill_rect 200 50 400 250\nline 0 120 639 120\nline 250 0 250 479\nline 90 300 400 20\n"
+         "set_or_mode\nline 60 70 500 70\nfill_rect 220 80 260 110\n"
+         "set_xor_mode\nfill_rect 210 75 270 120\nline 210 95 270 95\ndashed_line 100 230 500 230\n"},
+        {"clearing between runs",
+         "fill_rect 50 50 350 250\nline 0 100 639 100\nclear_rect 100 80 200 300\nline 20 20 300 300\n"
+         "clear_rect 120 120 140 140\nset_xor_mode\nfill_rect 90 90 260 160\nclear_rect 150 95 170 155\n"
+         "line 80 110 280 110\n"},
+        {"inverting in OR mode between OR runs",
+         "fill_rect 300 300 500 400\nline 280 350 520 350\ninvert_rect 350 280 450 420\nline 290 310 510 390\n"
+         "invert_rect 360 290 440 410\nfill_rect 390 330 410 370\n"},
+        {"XOR twice leaves the screen as it was",
+         "fill_rect 10 10 200 100\nset_xor_mode\nline 0 50 300 60\nfill_rect 50 20 150 200\nline 0 50 300 60\n"
+         "fill_rect 50 20 150 200\nline 5 5 5 300\nline 5 5 5 300\n"},
+        {"a change of mapping between XOR shapes",
+         "fill_rect 120 120 180 260\nset_xor_mode\nfill_rect 100 100 200 200\nset_viewport_origin 10 10\nset_zoom 2\n"
+         "fill_rect 150 150 450 450\nline 0 300 600 300\nset_zoom 1\nset_viewport_origin 0 0\nline 90 150 300 150\n"},
+        {"pictures between and within runs",
+         "fill_rect 40 40 240 80\ntext \"bitmap text\" 50 70\nset_xor_mode\ntext \"toggled\" 60 60\n"
+         "line 30 60 300 60\ntext \"again\" 100 200\nset_or_mode\nline 30 62 300 62\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const host::CallLog log =
+            test::log_of(test::script_text(std::string("enter_graphics 4\nset_clip_window 0 0 639 479\n") + c.calls));
+        const std::vector<uint8_t> screen = host::replay_log(log, log.records.size()).frame_buffer;
+        const Rendered r = render(log);
+        EXPECT_TRUE(r.well_formed);
+        ASSERT_EQ(r.frame_buffer.size(), screen.size());
+        EXPECT_EQ(compare(screen, r.frame_buffer).differing, 0u);
+    }
+}
+
+// Runs of one write mode are a few paths, not an element a shape, and
+// nothing blends where nothing is drawn in XOR.
+TEST(Svg, RunsAreFewPathsAndOrDrawingDoesNotBlend) {
+    std::string calls = "enter_graphics 4\nset_clip_window 0 0 639 479\n";
+    for (int i = 0; i < 60; ++i) {
+        const int x = (i % 10) * 60 + 5, y = (i / 10) * 70 + 5;
+        calls += "fill_rect " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x + 20) + " " +
+                 std::to_string(y + 20) + "\nline " + std::to_string(x) + " " + std::to_string(y + 30) + " " +
+                 std::to_string(x + 50) + " " + std::to_string(y + 60) + "\n";
+    }
+    const host::CallLog or_log = test::log_of(test::script_text(calls));
+    const std::string or_svg = host::render_svg(or_log, or_log.records.size());
+    EXPECT_EQ(count_of(or_svg, "mix-blend-mode"), 0u);
+    EXPECT_LE(count_of(or_svg, "<path"), 2u);  // the shapes share no tile: one path
+    const host::CallLog xor_log = test::log_of(test::script_text(calls + "set_xor_mode\n" + calls.substr(calls.find("fill_rect"))));
+    const std::string xor_svg = host::render_svg(xor_log, xor_log.records.size());
+    EXPECT_GE(count_of(xor_svg, "mix-blend-mode"), 1u);
+    EXPECT_LE(count_of(xor_svg, "<path"), 4u);
+    expect_matches(xor_log, 0);
+}
+
+// A generated drawing of every kind of shape and many changes of the write
+// mode (tools/mixed_calls.awk, as the speed report renders it at 20,000
+// calls): curves make much of it.
+TEST(Svg, AMixedDrawingStaysWithinTolerance) {
+    const std::string command = "awk -v n=600 -f '" + std::string(MCGA_SOURCE_DIR) + "/tools/mixed_calls.awk'";
+    std::string text;
+    FILE* in = popen(command.c_str(), "r");
+    ASSERT_NE(in, nullptr);
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) text.append(buf, n);
+    ASSERT_EQ(pclose(in), 0);
+    ASSERT_EQ(count_of(text, "\n"), 600u);
+    const host::CallLog log = test::log_of(test::script_text(text, "mixed.calls"));
+    expect_matches(log, 2);
+}
 
 // A log recorded by the recording image gives the SVG of its script.
 TEST(Svg, OfARecordedLog) {

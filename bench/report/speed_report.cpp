@@ -28,6 +28,10 @@
 #include "emu/emulator_engine.h"
 #include "image/dispatch.h"
 #include "../bench_support.h"
+#include "anchors86.h"
+#include "call_mix.h"
+#include "lib/engine/dosbox_runner.h"
+#include "lib/script/script_runner.h"
 #include "lib/engine/host.h"
 #include "lines/line_entries.h"
 #include "pcmodel/machine.h"
@@ -71,14 +75,24 @@ int64_t pixels_of(const std::vector<Seg>& segs) {
 
 class Image {
 public:
-    Image() {
-        auto engine = std::make_unique<host::EmulatorEngine>();
+    // Counting (and, with `clocks`, the clock estimate) is on from the
+    // start, so that no translation made before escapes it.
+    explicit Image(const std::string& path = host::default_image_path(), bool clocks = false, bool strict = false) {
+        auto engine = std::make_unique<host::EmulatorEngine>(path);
         emu_ = engine.get();
+        emu_->count_instructions(true);
+        emu_->count_clocks(clocks);
+        emu_->set_strict_8086(strict);
         session_ = std::make_unique<host::Session>(std::move(engine));
         bench::prepare_image_session(*session_);
-        emu_->count_instructions(true);
     }
     host::Session& session() { return *session_; }
+    host::EmulatorEngine& engine() { return *emu_; }
+    // Clocks of one call, and its instructions costed at the assumed value.
+    std::pair<uint64_t, uint64_t> clocks(const char* entry, std::vector<uint16_t> words) {
+        session_->call(entry, words);
+        return {emu_->last_clocks(), emu_->last_assumed_instructions()};
+    }
     // Instructions of one call on a cleared screen, and the pixels it set.
     std::pair<uint64_t, int> drawn(const char* entry, std::vector<uint16_t> words) {
         session_->call("clear_rect", {0, 0, 639, 479});
@@ -180,9 +194,114 @@ Row ratio_row(const std::string& figure, double ns, double anchor_ns, const std:
     return Row{figure, ns, "ns", ratio_goal * anchor_ns, anchor_ns, anchor_text};
 }
 
+// Calls a second of the mixed sequence on each engine: the engine as the
+// command line makes it, a fresh driver in graphics mode, the wall time of
+// the calls alone (the fastest of `runs`).
+double calls_per_second(const char* engine, const std::vector<bench::MixCall>& calls, int runs) {
+    double best = 1e300;
+    for (int r = 0; r < runs; ++r) {
+        host::Session s(engine);
+        bench::prepare_mix_session(s);
+        const auto t0 = std::chrono::steady_clock::now();
+        bench::run_calls(s, calls);
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return double(calls.size()) / best;
+}
+
+void print_call_rates(bool with_dosbox) {
+    const std::vector<bench::MixCall> calls = bench::mixed_calls(20000, 7);
+    std::printf("\nCalls a second per engine (20,000 seeded calls: 50%% lines, 20%% rectangles, 20%% circles, 10%% "
+                "mode, colour and position calls)\n\n");
+    std::printf("| engine | calls a second | slower than native |\n|---|---|---|\n");
+    const double native = calls_per_second("native", calls, 5);
+    std::printf("| native | %s | 1 |\n", num(native).c_str());
+    const double emulator = calls_per_second("emulator", calls, 2);
+    std::printf("| emulator | %s | %.1f |\n", num(emulator).c_str(), native / emulator);
+    if (!with_dosbox) return;
+    // DOSBox runs the whole script in one program: its figure is the whole
+    // run, start-up and the screen's return included.
+    try {
+        const host::CallScript script = bench::mixed_script(calls);
+        const auto t0 = std::chrono::steady_clock::now();
+        host::run_script_in_dosbox(script);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        std::printf("| dosbox (whole run, fixed 386 speed) | %s | %.1f |\n", num(calls.size() / s).c_str(),
+                    native / (calls.size() / s));
+    } catch (const std::exception& e) {
+        std::printf("| dosbox | n/a (%s) | - |\n", e.what());
+    }
+}
+
+// 8086 clock estimates: the anchors, then the image figures beside their
+// instruction counts, for the image at `path` (strict: it is an 8086 image
+// and strict mode watches it).
+void print_clocks(const std::string& path, bool strict, const std::vector<Seg>& lines200, int64_t px200) {
+    host::Session anchor_session("emulator");
+    auto& anchor = dynamic_cast<host::EmulatorEngine&>(anchor_session.engine());
+    anchor.count_clocks(true);
+    const double fill = double(bench::run_clocked(anchor_session, anchor, bench::fill_routine()));
+    const double invert = double(bench::run_clocked(anchor_session, anchor, bench::invert_routine()));
+    uint64_t line_clocks = 0;
+    for (const Seg& l : lines200)
+        line_clocks += bench::run_clocked(anchor_session, anchor, bench::line_routine({l.x1, l.y1, l.x2, l.y2}));
+    const double per_px = double(line_clocks) / double(px200);
+
+    std::printf("\n8086 clock estimate (base clocks + EA time; prefetch queue and wait states left out; MUL/DIV at "
+                "the middle of their ranges)\n\nAnchors, 8086 routines run the same way:\n\n");
+    std::printf("| anchor | clocks |\n|---|---|\n");
+    std::printf("| REP STOSW over 19,200 words (fills) | %s |\n", num(fill).c_str());
+    std::printf("| NOT of each word, unrolled by 16 (inverts) | %s |\n", num(invert).c_str());
+    std::printf("| per-pixel Bresenham, the 200 seeded lines (lines) | %s a pixel |\n", num(per_px).c_str());
+
+    Image img(path, true, strict);
+    struct Fig {
+        const char* label;
+        const char* entry;
+        std::vector<uint16_t> words;
+        bool xor_mode;
+        double anchor;
+        const char* anchor_text;
+    };
+    const std::vector<Fig> figs = {
+        {"clear_rect full screen", "clear_rect", {0, 0, 639, 479}, false, fill, "REP STOSW"},
+        {"fill_rect full screen, OR mode", "fill_rect", {0, 0, 639, 479}, false, fill, "REP STOSW"},
+        {"invert_rect full screen", "invert_rect", {0, 0, 639, 479}, false, invert, "NOT unrolled"},
+        {"fill_rect full screen, XOR mode", "fill_rect", {0, 0, 639, 479}, true, invert, "NOT unrolled"},
+    };
+    std::printf("\nImage %s:\n\n| figure | instr | clocks | assumed instr | anchor | ratio |\n"
+                "|---|---|---|---|---|---|\n", path.c_str());
+    for (const Fig& f : figs) {
+        if (f.xor_mode) img.count("set_xor_mode", {});
+        const auto [clocks, assumed] = img.clocks(f.entry, f.words);
+        const uint64_t instr = img.engine().last_instructions();
+        if (f.xor_mode) img.count("set_or_mode", {});
+        std::printf("| %s | %s | %s | %s | %s | %.3f |\n", f.label, num(double(instr)).c_str(), num(double(clocks)).c_str(),
+                    num(double(assumed)).c_str(), f.anchor_text, clocks / f.anchor);
+    }
+    uint64_t clocks = 0, assumed = 0, instr = 0;
+    for (const Seg& l : lines200) {
+        const auto [c, a] = img.clocks("line", {static_cast<uint16_t>(l.x1), static_cast<uint16_t>(l.y1),
+                                                static_cast<uint16_t>(l.x2), static_cast<uint16_t>(l.y2)});
+        clocks += c;
+        assumed += a;
+        instr += img.engine().last_instructions();
+    }
+    std::printf("| 200 seeded lines, a pixel | %.2f | %.1f | %.2f | Bresenham | %.3f |\n", double(instr) / px200,
+                double(clocks) / px200, double(assumed) / px200, double(clocks) / px200 / per_px);
+    if (!strict)
+        std::printf("\nThe image needs a 386: its instructions are timed as their 8086 forms without the 32-bit "
+                    "prefixes (a dword store as a word store), and those with no 8086 form (the assumed column) at "
+                    "8 clocks each, so its clocks are a rough figure, not one an 8086 could run.\n");
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--calls") {
+        print_call_rates(false);
+        return 0;
+    }
     const std::vector<Seg> lines200 = seeded_lines(200, 640, 42);
     const int64_t px200 = pixels_of(lines200);
     std::printf("The 200 seeded lines: %lld pixels, %.0f a line.\n", static_cast<long long>(px200), px200 / 200.0);
@@ -331,6 +450,17 @@ int main() {
             const int h = w * 3 / 4, bytes = w / 8 * h;
             const double ns = nanos([w, h] { mcga::fill_rect(0, 0, static_cast<int16_t>(w - 1), static_cast<int16_t>(h - 1)); });
             std::printf("| %d x %d | %d | %.1f | %.4f |\n", w, h, bytes, ns, ns / bytes);
+        }
+    }
+
+    print_call_rates(true);
+    print_clocks(host::default_image_path(), false, lines200, px200);
+    // The 8086 image, when its path is given.
+    if (const char* p = std::getenv("MCGA86_DRV"); p && *p) {
+        try {
+            print_clocks(p, true, lines200, px200);
+        } catch (const std::exception& e) {
+            std::printf("\nImage %s: %s\n", p, e.what());
         }
     }
     return 0;

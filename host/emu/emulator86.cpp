@@ -107,7 +107,11 @@ const Image86& image86() {
 }
 
 std::unique_ptr<EmulatorEngine> make_emulator86(const std::string& path) {
-    return std::make_unique<EmulatorEngine>(path, image_load_paragraphs());
+    // The image is 8086 code: every run of it stops at the first instruction
+    // an 8086 lacks or runs differently.
+    auto engine = std::make_unique<EmulatorEngine>(path, image_load_paragraphs());
+    engine->set_strict_8086(true);
+    return engine;
 }
 
 std::unique_ptr<Engine> make_emulator86_engine() { return std::make_unique<Emulator86Engine>(); }

@@ -2,11 +2,18 @@
 
 #include <unicorn/unicorn.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <sstream>
+#include <thread>
+
+#include "emu/decode86.h"
 
 #include "image/entry_table.h"
 #include "image/image_size.h"
@@ -38,6 +45,72 @@ constexpr uint16_t kHostSi = 0x5151, kHostDi = 0xD1D1, kHostBp = 0xB0B0, kHostEs
 constexpr uint32_t kHostStackWindow = 256;
 constexpr uint32_t kFlagCarry = 1u << 0, kFlagDirection = 1u << 10, kFlagInterrupt = 1u << 9;
 constexpr uint64_t kCallTimeoutMicros = 60'000'000;
+// Memory from the page of the driver's stack top up to the end of the
+// adapter's window is served by callbacks (Unicorn's MMIO) instead of as
+// RAM: Unicorn 2.0 sends every guest store to RAM through its check for
+// self-modifying code (a tree allocated and freed per store), which costs
+// about three times what a callback does, while a load from RAM costs
+// almost nothing and one through a callback as much as a store. The calls'
+// stack frames, the DOS arena and the frame buffer lie there; the image's
+// code, the rest of its data and the host's memory below stay RAM, guarded
+// by a write hook.
+constexpr uint32_t kCallbackEnd = 0xB0000;
+// The clock estimate costs an instruction the 8086 lacks (the image's 386
+// instructions that have no 8086 form without their prefixes) at this.
+constexpr uint16_t kAssumedClocks = 8;
+
+// One thread for the time limit of every call of an engine. A call arms it
+// with its deadline and disarms it at its end, neither waking the thread;
+// the thread looks every tick and stops the emulation only while the same
+// call runs past its deadline.
+class Watchdog {
+public:
+    explicit Watchdog(uc_engine* uc) : uc_(uc) {}
+    ~Watchdog() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            quit_ = true;
+        }
+        cv_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+    void arm(uint64_t micros) {
+        std::lock_guard<std::mutex> lock(m_);
+        tick_ = std::chrono::microseconds(std::clamp<uint64_t>(micros / 8, 1000, 100'000));
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        running_ = true;
+        fired_ = false;
+        deadline_ = std::chrono::steady_clock::now() + std::chrono::microseconds(micros);
+    }
+    // Whether the deadline stopped the call.
+    bool disarm() {
+        std::lock_guard<std::mutex> lock(m_);
+        running_ = false;
+        return fired_;
+    }
+
+private:
+    void run() {
+        std::unique_lock<std::mutex> lock(m_);
+        while (!quit_) {
+            cv_.wait_for(lock, tick_);
+            // The lock keeps the call from ending and the next from starting
+            // while the emulation is stopped.
+            if (running_ && !fired_ && std::chrono::steady_clock::now() >= deadline_) {
+                uc_emu_stop(uc_);
+                fired_ = true;
+            }
+        }
+    }
+
+    uc_engine* uc_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::thread thread_;
+    std::chrono::microseconds tick_{100'000};
+    bool running_ = false, fired_ = false, quit_ = false;
+    std::chrono::steady_clock::time_point deadline_;
+};
 
 std::string hex4(uint32_t v) {
     char b[16];
@@ -94,10 +167,29 @@ struct EmulatorEngine::State {
     std::vector<uint8_t> hma = std::vector<uint8_t>(0x10000, 0);  // above 1 MiB, for segment wrap with A20 on
     MzHeader header{};
     uc_engine* uc = nullptr;
-    uc_hook hooks[3] = {};
-    uc_hook counter = 0;
-    bool counting = false;
+    std::unique_ptr<Watchdog> watchdog;
+    uc_hook hooks[4] = {};
+    uc_hook per_instruction = 0;
+    bool hooked = false;
+    bool ran = false;  // some code has run, so some is translated
+    bool counting = false, strict = false, clocking = false;
+    bool not_8086 = false;  // the call stopped at an instruction the 8086 runs differently
+    bool over_limit = false;  // the call ran past its instruction limit
     uint64_t instructions = 0;
+    uint64_t clocks = 0, assumed = 0;
+    uint32_t previous = 0xFFFFFFFF;  // address of the instruction before, for REP and jumps
+    uint32_t fallthrough = 0;        // where the conditional jump just run goes when it does not jump
+    uint16_t taken_extra = 0;        // and what it costs more when it does
+    bool jump_pending = false;
+    uint32_t callback_begin = 0;  // [callback_begin, kCallbackEnd) is served by the callbacks
+    // Instructions decoded once, by linear address (index + 1 into `decoded`).
+    struct Known {
+        x86::Decoded as_8086;  // the bytes as they stand, for the strict check
+        x86::Decoded timed;    // without 386 prefixes, for the clocks
+        bool assumed;          // `timed` has no 8086 form: costed at kAssumedClocks
+    };
+    std::vector<uint32_t> known_at;
+    std::vector<Known> known;
     uint64_t timeout_micros = kCallTimeoutMicros;
     uint64_t instruction_limit = 0;
     uint16_t data_segment = 0;
@@ -239,24 +331,181 @@ struct EmulatorEngine::State {
         else if (n == 0x10) s.video(ah);
         else s.fault(s.what + ": int " + hex4(n) + "h at " + s.where());
     }
+    // The write guard: whether the driver may write [lin, lin + n); a stray
+    // write or a stack overflow stops the call.
+    bool guard(uint32_t lin, uint32_t n) {
+        if (lin >= 0xA0000 && lin + n <= 0xA0000 + mcga::kFrameBufferBytes) return true;  // the common case
+        const uint32_t data = pcmodel::linear(data_segment, 0);
+        // Writes at or above the stack's base are the stack's; a push below
+        // the base lands in the data part: look at SP only for writes there.
+        if (lin >= data + stack_base() && lin + n <= data + data_bytes) return true;
+        if (lin >= data && lin < data + stack_base() && reg16(UC_X86_REG_SS) == data_segment &&
+            reg16(UC_X86_REG_SP) < stack_base()) {
+            fault(what + ": the driver's stack overflows (SP " + hex4(reg16(UC_X86_REG_SP)) + ", stack from " +
+                  hex4(stack_base()) + ") at " + where());
+            return false;
+        }
+        if (writable(lin, n)) return true;
+        fault(what + ": stray write of " + std::to_string(n) + " byte(s) at linear " + hex4(lin) + " from " + where());
+        return false;
+    }
     static void on_write(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t, void* user) {
+        static_cast<State*>(user)->guard(static_cast<uint32_t>(address), static_cast<uint32_t>(size));
+    }
+    static uint64_t callback_read(uc_engine*, uint64_t off, unsigned size, void* user) {
         State& s = *static_cast<State*>(user);
-        const uint32_t lin = static_cast<uint32_t>(address), n = static_cast<uint32_t>(size);
-        if (lin >= 0xA0000 && lin + n <= 0xA0000 + mcga::kFrameBufferBytes) return;  // the common case
-        // A push below the stack's base lands in the data part: look at SP
-        // only for writes there.
-        const uint32_t data = pcmodel::linear(s.data_segment, 0);
-        if (lin >= data && lin < data + s.data_bytes && s.reg16(UC_X86_REG_SS) == s.data_segment &&
-            s.reg16(UC_X86_REG_SP) < s.stack_base()) {
-            s.fault(s.what + ": the driver's stack overflows (SP " + hex4(s.reg16(UC_X86_REG_SP)) + ", stack from " +
-                    hex4(s.stack_base()) + ") at " + s.where());
+        const uint8_t* p = s.machine.memory() + s.callback_begin + off;
+        switch (size) {
+        case 1: return *p;
+        case 2: { uint16_t v; std::memcpy(&v, p, 2); return v; }
+        case 4: { uint32_t v; std::memcpy(&v, p, 4); return v; }
+        default: { uint64_t v; std::memcpy(&v, p, 8); return v; }
+        }
+    }
+    // The write lands as in RAM, stray or not, so that memory after a
+    // caught write is what the driver left.
+    static void callback_write(uc_engine*, uint64_t off, unsigned size, uint64_t value, void* user) {
+        State& s = *static_cast<State*>(user);
+        const uint32_t lin = static_cast<uint32_t>(s.callback_begin + off);
+        s.guard(lin, size);
+        uint8_t* p = s.machine.memory() + lin;
+        switch (size) {
+        case 1: *p = static_cast<uint8_t>(value); break;
+        case 2: { const uint16_t v = static_cast<uint16_t>(value); std::memcpy(p, &v, 2); break; }
+        case 4: { const uint32_t v = static_cast<uint32_t>(value); std::memcpy(p, &v, 4); break; }
+        default: std::memcpy(p, &value, 8); break;
+        }
+    }
+
+    // The bytes at a linear address, up to 16.
+    size_t code_bytes(uint32_t lin, uint8_t* out) const {
+        size_t n = 0;
+        for (; n < 16; ++n) {
+            const uint32_t a = lin + static_cast<uint32_t>(n);
+            if (a < pcmodel::kMemoryBytes) out[n] = machine.memory()[a];
+            else if (a - pcmodel::kMemoryBytes < hma.size()) out[n] = hma[a - pcmodel::kMemoryBytes];
+            else break;
+        }
+        return n;
+    }
+    const Known& decoded(uint32_t lin) {
+        if (known_at.empty()) known_at.assign(pcmodel::kMemoryBytes + hma.size(), 0);
+        if (lin < known_at.size() && known_at[lin]) return known[known_at[lin] - 1];
+        uint8_t bytes[16];
+        const size_t n = code_bytes(lin, bytes);
+        Known k{x86::decode(bytes, n), {}, false};
+        // For the clocks, a 386 instruction is timed as its 8086 form: the
+        // operand- and address-size prefixes left out, FS and GS as an
+        // ordinary segment override.
+        uint8_t plain[16];
+        size_t m = 0, i = 0;
+        for (; i < n; ++i) {
+            const uint8_t b = bytes[i];
+            if (b == 0x66 || b == 0x67) continue;
+            if (b == 0x64 || b == 0x65) { plain[m++] = 0x26; continue; }
+            if (b == 0x26 || b == 0x2E || b == 0x36 || b == 0x3E || b == 0xF0 || b == 0xF2 || b == 0xF3) {
+                plain[m++] = b;
+                continue;
+            }
+            break;
+        }
+        for (; i < n; ++i) plain[m++] = bytes[i];
+        k.timed = x86::decode(plain, m);
+        k.assumed = !k.timed.not_8086.empty();
+        known.push_back(std::move(k));
+        if (lin < known_at.size()) known_at[lin] = static_cast<uint32_t>(known.size());
+        return known.back();
+    }
+    // `size`: the instruction's length as the emulator decoded it.
+    void stop_not_8086(uint32_t lin, uint32_t size, const std::string& why) {
+        uint8_t bytes[16];
+        const size_t n = code_bytes(lin, bytes);
+        const uint16_t cs = reg16(UC_X86_REG_CS);
+        const uint16_t ip = static_cast<uint16_t>(lin - pcmodel::linear(cs, 0));
+        not_8086 = true;
+        fault(what + ": not an 8086 instruction at " + hex4(cs) + ":" + hex4(ip) + " (bytes " +
+              x86::hex_bytes(bytes, std::min<size_t>(n, size)) + "): " + why);
+    }
+    static void on_instruction(uc_engine*, uint64_t address, uint32_t size, void* user) {
+        State& s = *static_cast<State*>(user);
+        if (++s.instructions > s.instruction_limit && s.instruction_limit) {
+            s.over_limit = true;
+            uc_emu_stop(s.uc);
             return;
         }
-        if (!s.writable(lin, n))
-            s.fault(s.what + ": stray write of " + std::to_string(size) + " byte(s) at linear " + hex4(lin) + " from " +
-                    s.where());
+        if (!s.strict && !s.clocking) return;
+        const uint32_t lin = static_cast<uint32_t>(address);
+        const Known& k = s.decoded(lin);
+        if (s.strict) {
+            if (!k.as_8086.not_8086.empty()) return s.stop_not_8086(lin, size, k.as_8086.not_8086);
+            if (k.as_8086.shift_by_cl) {
+                const uint8_t cl = static_cast<uint8_t>(s.reg16(UC_X86_REG_CX));
+                if (cl > 31)
+                    return s.stop_not_8086(lin, size, "shift or rotate by CL = " + std::to_string(cl) +
+                                                    " (the 8086 does not cut the count to 5 bits)");
+            }
+        }
+        if (!s.clocking) return;
+        if (s.jump_pending) {
+            if (lin != s.fallthrough) s.clocks += s.taken_extra;
+            s.jump_pending = false;
+        }
+        const x86::Decoded& t = k.timed;
+        if (k.assumed) {
+            s.clocks += kAssumedClocks;
+            ++s.assumed;
+        } else if (t.string_op && t.rep_prefix) {
+            // The hook runs once a repetition and once more with CX = 0.
+            if (lin != s.previous) s.clocks += t.base;
+            if (s.reg16(UC_X86_REG_CX) != 0) s.clocks += t.per_rep;
+        } else if (t.shift_by_cl) {
+            s.clocks += t.base + t.per_bit * static_cast<uint8_t>(s.reg16(UC_X86_REG_CX));
+        } else {
+            s.clocks += t.base;
+            if (t.conditional) {
+                s.jump_pending = true;
+                s.fallthrough = lin + size;
+                s.taken_extra = t.taken;
+            }
+        }
+        s.previous = lin;
     }
-    static void on_code(uc_engine*, uint64_t, uint32_t, void* user) { ++static_cast<State*>(user)->instructions; }
+    // The per-instruction hook is there only while something needs it; a
+    // hook added or removed takes effect in blocks translated afterwards,
+    // so the translations are dropped.
+    void update_instruction_hook() {
+        const bool need = counting || strict || clocking || instruction_limit;
+        if (need == hooked) return;
+        if (need) {
+            if (uc_hook_add(uc, &per_instruction, UC_HOOK_CODE, reinterpret_cast<void*>(&State::on_instruction), this, 1,
+                            0) != UC_ERR_OK)
+                throw std::runtime_error("unicorn: cannot add the instruction hook");
+        } else {
+            uc_hook_del(uc, per_instruction);
+        }
+        // (Code runs only from the RAM parts. Dropping all translations at
+        // once would clear Unicorn's whole code buffer, which costs seconds.)
+        if (ran) {
+            uc_ctl_remove_cache(uc, 0, callback_begin);
+            uc_ctl_remove_cache(uc, kCallbackEnd, pcmodel::kMemoryBytes);
+            uc_ctl_remove_cache(uc, pcmodel::kMemoryBytes, pcmodel::kMemoryBytes + hma.size());
+        }
+        hooked = need;
+    }
+    void start_call(const std::string& call) {
+        ran = true;
+        what = call;
+        faults.clear();
+        not_8086 = false;
+        over_limit = false;
+        instructions = 0;
+        clocks = 0;
+        assumed = 0;
+        previous = 0xFFFFFFFF;
+        jump_pending = false;
+    }
+    // Clocks of a conditional jump that ended the call, known only now.
+    void end_call() { jump_pending = false; }
     static bool on_invalid(uc_engine*, uc_mem_type type, uint64_t address, int, int64_t, void* user) {
         State& s = *static_cast<State*>(user);
         s.faults.push_back(s.what + ": invalid memory access (type " + std::to_string(type) + ") at linear " +
@@ -302,18 +551,40 @@ EmulatorEngine::EmulatorEngine(const std::string& image_path, uint16_t load_para
         if (e != UC_ERR_OK) throw std::runtime_error(std::string("unicorn: ") + what + ": " + uc_strerror(e));
     };
     check(uc_open(UC_ARCH_X86, UC_MODE_16, &s.uc), "open");
-    check(uc_mem_map_ptr(s.uc, 0, pcmodel::kMemoryBytes, UC_PROT_ALL, mem), "map memory");
+    // RAM up to the first page after the code, callbacks from there to the
+    // end of the adapter's window, RAM above (and the 64 KiB past 1 MiB).
+    // The callbacks start at the page of the stack's top, where the calls'
+    // frames are (about as many loads as stores); the data below it is
+    // mostly read, which RAM does better.
+    const uint32_t code_end = pcmodel::linear(s.data_segment, 0);
+    s.callback_begin = std::max((code_end + 0xFFF) & ~0xFFFu, (code_end + s.data_bytes - 1) & ~0xFFFu);
+    if (s.callback_begin >= 0xA0000) throw std::runtime_error(image_path + " leaves no room for the DOS arena");
+    check(uc_mem_map_ptr(s.uc, 0, s.callback_begin, UC_PROT_ALL, mem), "map memory");
+    check(uc_mmio_map(s.uc, s.callback_begin, kCallbackEnd - s.callback_begin, &State::callback_read, &s,
+                      &State::callback_write, &s),
+          "map the data, the arena and the window");
+    check(uc_mem_map_ptr(s.uc, kCallbackEnd, pcmodel::kMemoryBytes - kCallbackEnd, UC_PROT_ALL, mem + kCallbackEnd),
+          "map memory");
     check(uc_mem_map_ptr(s.uc, pcmodel::kMemoryBytes, s.hma.size(), UC_PROT_ALL, s.hma.data()), "map HMA");
     check(uc_hook_add(s.uc, &s.hooks[0], UC_HOOK_INTR, reinterpret_cast<void*>(&State::on_interrupt), &s, 1, 0),
           "interrupt hook");
-    check(uc_hook_add(s.uc, &s.hooks[1], UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&State::on_write), &s, 1, 0),
+    // The write guard of the RAM parts; the callbacks guard the rest.
+    check(uc_hook_add(s.uc, &s.hooks[1], UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&State::on_write), &s, 0,
+                      s.callback_begin - 1),
+          "write hook");
+    check(uc_hook_add(s.uc, &s.hooks[3], UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&State::on_write), &s, kCallbackEnd,
+                      pcmodel::kMemoryBytes + s.hma.size() - 1),
           "write hook");
     check(uc_hook_add(s.uc, &s.hooks[2], UC_HOOK_MEM_INVALID, reinterpret_cast<void*>(&State::on_invalid), &s, 1, 0),
           "invalid access hook");
     mem[pcmodel::linear(kReturnAddress)] = 0xF4;  // hlt, should the stop address ever be passed
+    s.watchdog = std::make_unique<Watchdog>(s.uc);
+    if (const char* strict = std::getenv("MCGA640_STRICT_8086"); strict && *strict && std::string(strict) != "0")
+        set_strict_8086(true);
 }
 
 EmulatorEngine::~EmulatorEngine() {
+    s_->watchdog.reset();
     if (s_->uc) uc_close(s_->uc);
 }
 
@@ -324,16 +595,24 @@ uint32_t EmulatorEngine::data_bytes() const { return s_->data_bytes; }
 std::vector<std::pair<uint16_t, uint16_t>> EmulatorEngine::driver_blocks() const { return s_->blocks; }
 
 void EmulatorEngine::count_instructions(bool on) {
-    State& s = *s_;
-    if (on == s.counting) return;
-    if (on) {
-        if (uc_hook_add(s.uc, &s.counter, UC_HOOK_CODE, reinterpret_cast<void*>(&State::on_code), &s, 1, 0) != UC_ERR_OK)
-            throw std::runtime_error("unicorn: cannot count instructions");
-    } else {
-        uc_hook_del(s.uc, s.counter);
-    }
-    s.counting = on;
+    s_->counting = on;
+    s_->update_instruction_hook();
 }
+
+void EmulatorEngine::set_strict_8086(bool on) {
+    s_->strict = on;
+    s_->update_instruction_hook();
+}
+
+bool EmulatorEngine::strict_8086() const { return s_->strict; }
+
+void EmulatorEngine::count_clocks(bool on) {
+    s_->clocking = on;
+    s_->update_instruction_hook();
+}
+
+uint64_t EmulatorEngine::last_clocks() const { return s_->clocks; }
+uint64_t EmulatorEngine::last_assumed_instructions() const { return s_->assumed; }
 
 uint64_t EmulatorEngine::last_instructions() const { return s_->instructions; }
 
@@ -341,7 +620,10 @@ void EmulatorEngine::set_call_timeout(std::chrono::milliseconds limit) {
     s_->timeout_micros = static_cast<uint64_t>(limit.count()) * 1000;
 }
 
-void EmulatorEngine::set_instruction_limit(uint64_t instructions) { s_->instruction_limit = instructions; }
+void EmulatorEngine::set_instruction_limit(uint64_t instructions) {
+    s_->instruction_limit = instructions;
+    s_->update_instruction_hook();
+}
 
 void EmulatorEngine::expect_writes(std::vector<HostRange> ranges) { s_->out_ranges = std::move(ranges); }
 
@@ -363,9 +645,7 @@ CallResult EmulatorEngine::far_call(FarPtr target, const std::vector<uint16_t>& 
                                     size_t words_removed) {
     State& s = *s_;
     pcmodel::Machine& m = s.machine;
-    s.what = what;
-    s.faults.clear();
-    s.instructions = 0;
+    s.start_call(what);
 
     // Push the arguments, first one first, then the far return address.
     uint16_t sp = kHostStackTop;
@@ -399,8 +679,10 @@ CallResult EmulatorEngine::far_call(FarPtr target, const std::vector<uint16_t>& 
     const bool interrupts_before = m.interrupts_enabled();
     s.set(UC_X86_REG_EFLAGS, 0x0002 | (interrupts_before ? kFlagInterrupt : 0));
 
-    const uc_err err = uc_emu_start(s.uc, target.off, pcmodel::linear(kReturnAddress),
-                                    s.instruction_limit ? 0 : s.timeout_micros, s.instruction_limit);
+    if (!s.instruction_limit) s.watchdog->arm(s.timeout_micros);
+    const uc_err err = uc_emu_start(s.uc, target.off, pcmodel::linear(kReturnAddress), 0, 0);
+    const bool timed_out = !s.instruction_limit && s.watchdog->disarm();
+    s.end_call();
     s.out_ranges.clear();
     const bool interrupts_after = (s.reg32(UC_X86_REG_EFLAGS) & kFlagInterrupt) != 0;
     m.set_interrupts(interrupts_after);
@@ -413,7 +695,9 @@ CallResult EmulatorEngine::far_call(FarPtr target, const std::vector<uint16_t>& 
         const uint16_t cs = s.reg16(UC_X86_REG_CS), ip = s.reg16(UC_X86_REG_IP);
         if (cs != kReturnAddress.seg || ip != kReturnAddress.off)
             problems << what << ": did not return to the caller (stopped at " << s.where()
-                     << "; a timeout or a wrong return)\n";
+                     << (timed_out    ? "; ran past its time limit)\n"
+                         : s.over_limit ? "; ran past its instruction limit)\n"
+                                        : "; a wrong return)\n");
         auto same = [&](const char* reg, uint16_t now, uint16_t before) {
             if (now != before)
                 problems << what << ": " << reg << " is " << hex4(now) << " on return, " << hex4(before) << " before\n";
@@ -427,6 +711,7 @@ CallResult EmulatorEngine::far_call(FarPtr target, const std::vector<uint16_t>& 
         if (s.reg32(UC_X86_REG_EFLAGS) & kFlagDirection) problems << what << ": the direction flag is set on return\n";
         if (interrupts_before && !interrupts_after) problems << what << ": interrupts are left disabled\n";
     }
+    if (s.not_8086) throw Not8086Error(problems.str());
     if (!problems.str().empty()) throw ConventionError(problems.str());
     return CallResult{s.reg16(UC_X86_REG_AX), s.reg16(UC_X86_REG_DX)};
 }
@@ -435,8 +720,7 @@ uint32_t EmulatorEngine::call_internal(uint16_t offset, const std::vector<uint32
     State& s = *s_;
     pcmodel::Machine& m = s.machine;
     const uint16_t load = m.load_segment();
-    s.what = "routine at " + hex4(offset);
-    s.faults.clear();
+    s.start_call("routine at " + hex4(offset));
     // The return address is the image's `retf` at the start of the return
     // stubs; the emulation stops on reaching it, before it runs.
     const FarPtr stop{mcga::kReturnStubsOffset, load};
@@ -455,7 +739,10 @@ uint32_t EmulatorEngine::call_internal(uint16_t offset, const std::vector<uint32
     s.set(UC_X86_REG_FS, 0xA000);
     s.set(UC_X86_REG_ESP, sp);
     s.set(UC_X86_REG_EFLAGS, 0x0002 | kFlagInterrupt);
-    const uc_err err = uc_emu_start(s.uc, offset, pcmodel::linear(stop), kCallTimeoutMicros, 0);
+    s.watchdog->arm(kCallTimeoutMicros);
+    const uc_err err = uc_emu_start(s.uc, offset, pcmodel::linear(stop), 0, 0);
+    s.watchdog->disarm();
+    s.end_call();
     s.out_ranges.clear();
     std::string problems;
     for (const std::string& f : s.faults) problems += f + "\n";
@@ -463,6 +750,7 @@ uint32_t EmulatorEngine::call_internal(uint16_t offset, const std::vector<uint32
     if (problems.empty() && (s.reg16(UC_X86_REG_IP) != stop.off || s.reg16(UC_X86_REG_CS) != load))
         problems += s.what + ": did not return (stopped at " + s.where() + ")\n";
     if (s.reg32(UC_X86_REG_EFLAGS) & kFlagDirection) problems += s.what + ": the direction flag is set on return\n";
+    if (s.not_8086) throw Not8086Error(problems);
     if (!problems.empty()) throw ConventionError(problems);
     return s.reg32(UC_X86_REG_EAX);
 }

@@ -35,6 +35,12 @@ struct ConventionError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// In strict 8086 mode: the call reached an instruction the 8086 lacks or
+// runs differently. The message names its address (CS:IP) and its bytes.
+struct Not8086Error : ConventionError {
+    using ConventionError::ConventionError;
+};
+
 // $MCGA640_DRV when set, otherwise the image of this build.
 std::string default_image_path();
 
@@ -87,12 +93,32 @@ public:
     // every run, a speed figure of the image that needs no clock.
     void count_instructions(bool on);
     uint64_t last_instructions() const;
-    // How long one call may run before it counts as a runaway (default 60 s).
+    // Strict 8086 mode (off by default; on for every engine made while
+    // $MCGA640_STRICT_8086 is set and not "0"): a call stops with
+    // Not8086Error at the first instruction the 8086 lacks (0Fh two-byte
+    // opcodes, 60h-6Fh, C0h, C1h, C8h, C9h, the 386 prefixes 64h-67h, the
+    // coprocessor's D8h-DFh) or runs differently: a shift or rotate by CL
+    // with CL above 31, PUSH SP, a segment override on a REP string
+    // instruction. Each instruction is decoded once; the check runs in a
+    // per-instruction hook, about as costly as counting.
+    void set_strict_8086(bool on);
+    bool strict_8086() const;
+    // An estimate of the 8086 clocks of each call (off by default, slow):
+    // the published base clocks plus effective-address time of every
+    // instruction run, jumps taken or not, REP by its repetitions, shifts by
+    // CL by their count, MUL and DIV at the middle of their ranges; the
+    // prefetch queue and wait states left out. The 386 image's instructions
+    // are timed as their 8086 forms without the 32-bit prefixes; those with
+    // no 8086 form count 8 clocks each (last_assumed_instructions).
+    void count_clocks(bool on);
+    uint64_t last_clocks() const;
+    uint64_t last_assumed_instructions() const;
+    // How long one call may run before it counts as a runaway (default
+    // 60 s). One watchdog thread per engine, armed for each call, keeps it.
     void set_call_timeout(std::chrono::milliseconds limit);
     // Instead of a time, the instructions one call may run before it counts
-    // as a runaway (0: no limit, the time limit holds). Deterministic, and
-    // without the timer thread the emulator starts for every call with a
-    // time limit, which costs more than most calls.
+    // as a runaway (0: no limit, the time limit holds). Deterministic; it is
+    // counted in the per-instruction hook, which slows the emulation.
     void set_instruction_limit(uint64_t instructions);
 
     // Blocks the driver took from DOS and still holds: (segment, paragraphs).
