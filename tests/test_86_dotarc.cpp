@@ -47,6 +47,7 @@ void prepare(DualSession& d, const DrawSetup& s) {
     d.call("set_clip_window", {w(s.xmin), w(s.ymin), w(s.xmax), w(s.ymax)});
     d.call("set_viewport_origin", {w(s.ox), w(s.oy)});
     d.call("set_zoom", {w(s.zoom)});
+    ASSERT_EQ(d.native().call("get_zoom", {}).ax, w(s.zoom)) << "the divisor is taken";
     if (s.xor_mode) d.call("set_xor_mode", {});
 }
 
@@ -107,6 +108,9 @@ const std::vector<GridCase>& grid_cases() {
         {"XOR twice restores", {3, 3, 300, 200, 3, 3, 1, true}, {{7, kPlain, kPlain}, {7, kPlain, kPlain}}, 0},
         {"OR twice is once", {3, 3, 300, 200, 3, 3, 1, false}, {{7, kPlain, kPlain}, {7, kPlain, kPlain}}, 43 * 29},
         {"full window, spacing 4", screen, {{4, kPlain, kPlain}}, 160 * 120},
+        {"divisor 40000 (nothing in the table): step 1", {0, 0, 30000, 30000, 5, 5, 40000, false},
+         {{65535, kPlain, kPlain}}, 1},
+        {"divisor 40000: step 0, 2 by 2 dots, XOR", {0, 0, 30000, 30000, 5, 5, 40000, true}, {{20000, kPlain, kPlain}}, 0},
     };
     return all;
 }
@@ -260,6 +264,8 @@ const std::vector<ArcCase>& arc_cases() {
         {"the whole range as the window", {-32768, 0, 32767, 479, -32768, 0, 1, false},
          {{100, 100, 130, 60, 140, 120, 20, 9}}, true},
         {"the thick half ring of radius 150 and width 21", screen, {{320, 240, 320, 90, 320, 390, 150, 21}}, true},
+        {"divisor 40000: nothing in the table, every row maps to 0", {0, 0, 30000, 30000, 0, 0, 40000, false},
+         {{300, 300, 300, 200, 350, 400, 80, 15}}, true},
     };
     return all;
 }
