@@ -296,28 +296,65 @@ RASTER_VARIANTS dash_walk_x2, WALK_X_DASHED2
 RASTER_OP dash_walk_x3
 RASTER_VARIANTS dash_walk_x3, WALK_X_DASHED3
 
-; A solid walk down (line_walk::along_y), e > a > 0, of e + 1 pixels: the
-; column of mask AL until the decision steps x, a times; then the last run
-; down to the end offset, its rows counted once (one division a line).
-; %2 %3: ror / adc for x to the right, rol / sbb to the left.
-; In:  DI = byte of the first pixel, AL = its mask, SI = 2a, CX = 2e,
-;      BP = 0xFFFF - e, DX = a, BX = byte of the end pixel
+; A solid walk down (line_walk::along_y), e > a > 0, of e + 1 pixels: a
+; loop per bit position writes the column with its fixed mask until the
+; decision steps x, then falls into the next position's loop (the byte
+; moves after the last one); only the a steps of x are counted. The last
+; run goes down to the end offset, its rows counted once (one division a
+; line). %2 = 1 for x to the right, 0 to the left.
+; In:  DI = byte of the first pixel, BX = 2b, SI = 2a, CX = 2e,
+;      BP = 0xFFFF - e, DX = a; line_end = byte of the end pixel
 ; Destroys: AX, BX, CX, DX, SI, DI, BP, DS, flags
-%macro WALK_Y_BODY 3
+%macro WALK_Y_BODY 2
+  push word [line_end]
   push es
   pop ds
-  push bx
+ %if %2 == 0
+  neg bx
+  add bx, 14                    ; the left walk visits bit 7 first
+ %endif
+  push word [cs:bx + .rows_from]
   mov bx, BYTES_PER_ROW
-.row:
-  %1 [di], al                   ; 21
+  ret                           ; into the loop of bit b
+%assign K 0
+%rep 8
+ %if %2
+  %assign M 0x80 >> K
+  %assign N (0x80 >> ((K + 1) & 7))
+ %else
+  %assign M 0x01 << K
+  %assign N (0x01 << ((K + 1) & 7))
+ %endif
+.y%[K]:
+  %1 byte [di], M               ; 17 + 5
   add di, bx                    ; 3
   add bp, si                    ; 3
-  jnc .row                      ; 16: 43 clocks a row
-  %2 al, 1                      ; a step of x: 4 + 2 + 4 + 3 + 2 + 16
-  %3 di, 0
-  sub bp, cx
+  jnc .y%[K]                    ; 16: 44 clocks a row
+  sub bp, cx                    ; a step of x: 4 + 3 + 2 + 4 = 13 more
   dec dx
-  jnz .row
+  jz .x%[K]
+ %if K == 3
+  jmp .y4
+%assign J 0
+%rep 8
+ %if %2
+  %assign N (0x80 >> ((J + 1) & 7))
+ %else
+  %assign N (0x01 << ((J + 1) & 7))
+ %endif
+.x%[J]:                         ; no step of x left: the mask after the last
+  mov al, N
+ %if J == 7
+  %if %2
+  inc di
+  %else
+  dec di
+  %endif
+ %endif
+  jmp .last
+ %assign J J + 1
+%endrep
+.last:
   mov si, ax
   pop ax
   sub ax, di
@@ -327,12 +364,25 @@ RASTER_VARIANTS dash_walk_x3, WALK_X_DASHED3
   mov cx, ax                    ; cx = rows of the last run
   mov ax, si
   jmp line_column_%1
+ %endif
+ %if K == 7
+  %if %2
+  inc di
+  %else
+  dec di
+  %endif
+  jmp .y0
+ %endif
+ %assign K K + 1
+%endrep
+.rows_from:
+  dw .y0, .y1, .y2, .y3, .y4, .y5, .y6, .y7
 %endmacro
 %macro WALK_Y_RIGHT 1
-  WALK_Y_BODY %1, ror, adc
+  WALK_Y_BODY %1, 1
 %endmacro
 %macro WALK_Y_LEFT 1
-  WALK_Y_BODY %1, rol, sbb
+  WALK_Y_BODY %1, 0
 %endmacro
 RASTER_OP line_walk_y_right
 RASTER_VARIANTS line_walk_y_right, WALK_Y_RIGHT
@@ -571,7 +621,7 @@ solid_line_raster:
   not bp                        ; bp = 0xFFFF - e
   shl dx, 1
   xchg cx, dx                   ; cx = 2e, dx = a
-  mov bx, [line_end]
+  shl bx, 1                     ; bx = 2b
   jmp .call
 .cut:
   call line_cut
