@@ -178,7 +178,9 @@ draw_string:
   ret
 
 ; mcga::text (text/bitmap_text.cpp), for the entry and for stroke text
-; In:  ES:BX = a length-prefixed string; CX = x, DX = y, world
+; In:  ES:BX = a length-prefixed string (the host's, or the TextBuffer as
+;      text_from_cstring leaves it: ES = DS, BX = text_buffer); CX = x,
+;      DX = y, world
 ; Out: current position = (x, y); the string drawn from there
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
 do_text:
