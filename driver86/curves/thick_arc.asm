@@ -42,8 +42,7 @@ arc_rows:      dw 0             ; rows of the table, 1 .. 4096
 arc_first_dy:  dw 0             ; clip_ymin - yc, held at the 16-bit ends
 arc_last_dy:   dw 0             ; bottom row - yc, held likewise
 arc_row_base:  dw 0             ; 4 (yc - clip_ymin), wrapped: 4 dy + this = the row's offset
-arc_fill_off:  dw 0             ; the table offset of the row being drawn
-arc_fill_last: dw 0             ; and of the last row to look at
+arc_fill_last: dw 0             ; the table offset of the last row to draw
 arc_rows_to:   dw 0             ; the last row of the circle being traced
 arc_edge_px:   dw 0             ; the edge being traced
 arc_edge_py:   dw 0
@@ -704,16 +703,15 @@ ENTRY thick_arc
   shl ax, 1
   shl ax, 1
   add ax, [arc_row_base]
-  mov [arc_fill_off], ax
-  shl dx, 1
+  mov bp, ax                    ; bp = the row's table offset (do_line keeps
+  shl dx, 1                     ; BP; the arguments are read by now)
   shl dx, 1
   add dx, [arc_row_base]
   mov [arc_fill_last], dx
-.row:
-  mov si, [arc_fill_off]
+.row:                           ; about 150 clocks a row besides do_line
   mov es, [driver_state + DS_scratch_segment]
-  mov ax, [es:si]               ; left
-  mov cx, [es:si + 2]           ; right
+  mov ax, [es:bp]               ; left
+  mov cx, [es:bp + 2]           ; right
   cmp ax, cx
   jg .next
   cmp ax, [driver_state + DS_clip_xmax]
@@ -724,10 +722,9 @@ ENTRY thick_arc
   mov dx, bx
   call do_line
 .next:
-  mov ax, [arc_fill_off]
-  cmp ax, [arc_fill_last]
+  cmp bp, [arc_fill_last]
   je .filled
-  add word [arc_fill_off], 4
+  add bp, 4
   inc word [arc_fill_y]
   jmp .row
 .filled:
