@@ -7,9 +7,10 @@
 ; A span of several bytes is a head byte (its left-edge mask, 0xFF when it
 ; starts on a byte boundary), k whole bytes and a tail byte (its right-edge
 ; mask). Whole bytes are block stores (REP STOSW) for clearing and OR
-; filling, and word NOTs for inverting and XOR filling; rows that span the
-; screen's width are one block for the whole rectangle. A span within one
-; byte is a column: one mask down every row.
+; filling, and word NOTs for inverting and XOR filling, every word on an
+; even address (rect_align_head); rows that span the screen's width are one
+; block for the whole rectangle. A span within one byte is a column: one
+; mask down every row.
 ;
 ; The loops run with DS = ES = the frame buffer, so that no write carries a
 ; segment override; each rasteriser gives DS back before it returns.
@@ -121,68 +122,121 @@ rect_full_rows:
   ASSERT_SIZE %%pass, %%pass_end, 8 * 4
 %endmacro
 
-; RECT_STORE_ROWS op, odd: rows of head, k whole bytes stored with REP
-; STOSW (and a STOSB when k is odd), tail.
-; In:  BL = head mask, BH = tail mask (for op), CX = k, DI = head byte,
+; rect_align_head: word alignment of the whole bytes. Rows start on even
+; bytes, so the head's parity is the same in every row. A head on an odd
+; byte is followed by whole bytes from an even one; a head on an even byte
+; with whole bytes after it takes the first of them into one word write,
+; and the rest start on an even byte. Then every word the rows write, the
+; head's included, lies on an even address (an 8086 takes four clocks more
+; for a word at an odd one).
+; In:  BL = head mask, BH = tail mask, CX = k, DI = head byte
+; Out: AH = tail mask; CF set: the head is a word, BX = head mask and
+;      0xFF above it, CX = k - 1 whole bytes after it; CF clear: the head
+;      is the byte BL, CX = k whole bytes after it
+; Destroys: flags
+rect_align_head:
+  mov ah, bh
+  test di, 1
+  jnz .byte
+  jcxz .byte
+  mov bh, 0xFF
+  dec cx
+  stc
+  ret
+.byte:
+  clc
+  ret
+
+; RECT_STORE_ROWS op, head, head bytes, odd: rows of head, the whole bytes
+; stored with REP STOSW (and a STOSB when their count is odd), tail.
+; In:  head (BL or BX) and DH = tail mask for op, DL = whole words a row,
+;      SI = from the tail to the next row's head, CH = 0, DI = head byte,
 ;      BP = rows, AX = the word stored, DS = ES = frame buffer
-; Destroys: CX, DX, SI, DI, BP
-%macro RECT_STORE_ROWS 2
+; Destroys: CX, DI, BP
+%macro RECT_STORE_ROWS 4
 %%row:
-  %1 [di], bl                   ; 16+5 = 21  head
-  inc di                        ; 2
-  mov cx, si                    ; 2
+  %1 [di], %2                   ; 16+5 = 21  head
+  %rep %3
+  inc di                        ; 2 a byte
+  %endrep
+  mov cl, dl                    ; 2 (ch = 0: REP leaves cx = 0)
   rep stosw                     ; 9 + 10 a word
-  %if %2
+  %if %4
   stosb                         ; 11
   %endif
-  %1 [di], bh                   ; 21  tail
-  add di, dx                    ; 3
+  %1 [di], dh                   ; 21  tail
+  add di, si                    ; 3
   dec bp                        ; 2
-  jnz %%row                     ; 16: 76 + 10 a word a row (+ 11)
+  jnz %%row                     ; 16: 76 + 10 a word a row (+ 2, + 11)
 %endmacro
 
-; RECT_STORE_SPAN op: RECT_STORE_ROWS for k even or odd.
-; In:  as RECT_STORE_ROWS, AX = the word stored, DS = driver data
-%macro RECT_STORE_SPAN 1
-  mov dx, FRAME_BUFFER_ROW_BYTES - 1
-  sub dx, cx                    ; dx = from the tail to the next head
+; RECT_STORE_PARITY op, word, head, head bytes: RECT_STORE_ROWS for an even
+; or odd count of whole bytes.
+; In:  head mask, AH = tail mask, CX = whole bytes after the head, DI =
+;      head byte, BP = rows, DS = driver data; `word` = the word stored
+; Out: DS = ES = frame buffer
+; Destroys: AX, CX, DX, SI, DI, BP
+%macro RECT_STORE_PARITY 4
+  mov si, FRAME_BUFFER_ROW_BYTES - %4
+  sub si, cx                    ; si = from the tail to the next head
+  mov dx, FRAME_BUFFER_SEGMENT
+  mov ds, dx
+  mov es, dx
+  mov dh, ah                    ; dh = tail mask
+  mov ax, %2
   shr cx, 1
-  mov si, cx                    ; si = whole words a row
-  mov cx, FRAME_BUFFER_SEGMENT
-  mov ds, cx
-  mov es, cx
+  mov dl, cl                    ; dl = whole words, CF = one byte more
+  mov cx, 0                     ; ch = 0, flags kept
   jc %%odd
-  RECT_STORE_ROWS %1, 0
+  RECT_STORE_ROWS %1, %3, %4, 0
   jmp %%done
 %%odd:
-  RECT_STORE_ROWS %1, 1
+  RECT_STORE_ROWS %1, %3, %4, 1
 %%done:
 %endmacro
 
-; RECT_NOT_ROWS odd: rows of head (XOR), the whole words NOTted, the odd
-; whole byte when k is odd, tail (XOR). A row has at most 39 whole words,
-; so the words are one unrolled run of 40 NOTs, entered at NOT j = 40 - w
-; with DI moved back by 2 j - 1 from the head (so the NOT of j finds the
-; first whole word); the tail then lies 80 (or 81) bytes past DI.
-; In:  BL = head mask, BH = tail mask, CX = w, the whole words, DI = head
-;      byte, BP = rows, DS = driver data
+; RECT_STORE_SPAN op, word: the rows of a span of several bytes whose whole
+; bytes are stored, for a byte head (BL) or a word head (BX).
+; In:  as rect_align_head gives them (masks for op), CF set = word head;
+;      DI = head byte, BP = rows, DS = driver data; `word` = the word stored
 ; Out: DS = ES = frame buffer
 ; Destroys: AX, CX, DX, SI, DI, BP
-%macro RECT_NOT_ROWS 1
-  mov ax, 40
-  sub ax, cx                    ; ax = j
+%macro RECT_STORE_SPAN 2
+  jc %%word_head
+  RECT_STORE_PARITY %1, %2, bl, 1
+  jmp %%done
+%%word_head:
+  RECT_STORE_PARITY %1, %2, bx, 2
+%%done:
+%endmacro
+
+; RECT_NOT_ROWS head, head bytes, odd: rows of head (XOR), the whole words
+; NOTted, the odd whole byte when there is one, tail (XOR). A row has at
+; most 39 whole words, so the words are one unrolled run of 40 NOTs,
+; entered at NOT j = 40 - w with DI moved back by 2 j - (head bytes) from
+; the head (so the NOT of j finds the first whole word); the odd byte or the
+; tail then lies 80 bytes past DI.
+; In:  head mask (BL or BX), AH = tail mask, CX = w whole words, DI = head
+;      byte, BP = rows, DS = driver data
+; Out: DS = ES = frame buffer
+; Destroys: CX, DX, SI, DI, BP
+%macro RECT_NOT_ROWS 3
+  mov dx, FRAME_BUFFER_SEGMENT
+  mov ds, dx
+  mov es, dx
+  mov dx, 40
+  sub dx, cx                    ; dx = j
   mov si, %%words
-  add si, ax
-  add si, ax
-  add si, ax                    ; si = NOT j (3 bytes each)
-  mov cx, ax
+  add si, dx
+  add si, dx
+  add si, dx                    ; si = NOT j (3 bytes each)
+  mov cx, dx
   shl cx, 1
-  dec cx                        ; cx = 2 j - 1
+  sub cx, %2                    ; cx = 2 j - head bytes
   mov dx, cx
   add dx, FRAME_BUFFER_ROW_BYTES ; dx = from DI to the next head
-  MOV_FRAME_BUFFER_TO_DS_ES ax
 %%row:
-  xor [di], bl                  ; 16+5 = 21  head
+  xor [di], %1                  ; 16+5 = 21  head
   sub di, cx                    ; 3
   jmp si                        ; 11
 %%words:
@@ -192,16 +246,41 @@ rect_full_rows:
   %assign i i + 1
   %endrep
 %%words_end:
-  %if %1
+  %if %3
   not byte [di + 80]            ; 25  the odd whole byte
-  xor [di + 81], bh             ; 25  tail
+  xor [di + 81], ah             ; 25  tail
   %else
-  xor [di + 80], bh             ; 25  tail
+  xor [di + 80], ah             ; 25  tail
   %endif
   add di, dx                    ; 3
   dec bp                        ; 2
   jnz %%row                     ; 16: 81 + 25 a word a row (+ 25)
   ASSERT_SIZE %%words, %%words_end, 40 * 3
+%endmacro
+
+; RECT_NOT_SPAN: the rows of a span of several bytes whose whole bytes are
+; NOTted, for a byte or word head and an even or odd count of whole bytes.
+; In:  as rect_align_head gives them, CF set = word head; DI = head byte,
+;      BP = rows, DS = driver data
+; Out: DS = ES = frame buffer
+; Destroys: CX, DX, SI, DI, BP
+%macro RECT_NOT_SPAN 0
+  jc %%word_head
+  shr cx, 1
+  jc %%byte_odd
+  RECT_NOT_ROWS bl, 1, 0
+  jmp %%done
+%%byte_odd:
+  RECT_NOT_ROWS bl, 1, 1
+  jmp %%done
+%%word_head:
+  shr cx, 1
+  jc %%word_odd
+  RECT_NOT_ROWS bx, 2, 0
+  jmp %%done
+%%word_odd:
+  RECT_NOT_ROWS bx, 2, 1
+%%done:
 %endmacro
 
 ; RECT_NOT_BLOCK: CX rows of the screen's width from DI, word NOTs, one
@@ -234,9 +313,10 @@ clear_rect_raster:
 .shape:
   call rect_shape
   jc .column
-  not bx                        ; the masks to AND with
-  xor ax, ax                    ; ax = the word stored
-  RECT_STORE_SPAN and
+  call rect_align_head
+  not bx                        ; the masks to AND with (flags kept)
+  not ah
+  RECT_STORE_SPAN and, 0
   jmp .done
 .column:
   not al
@@ -281,12 +361,8 @@ invert_rect_raster:
 .shape:
   call rect_shape
   jc .column
-  shr cx, 1                     ; cx = whole words, CF = k odd
-  jc .odd
-  RECT_NOT_ROWS 0
-  jmp .done
-.odd:
-  RECT_NOT_ROWS 1
+  call rect_align_head
+  RECT_NOT_SPAN
   jmp .done
 .column:
   RECT_COLUMN xor
@@ -322,8 +398,8 @@ fill_rect_or:
 .shape:
   call rect_shape
   jc .column
-  mov ax, 0xFFFF                ; ax = the word stored
-  RECT_STORE_SPAN or
+  call rect_align_head
+  RECT_STORE_SPAN or, 0xFFFF
   jmp .done
 .column:
   RECT_COLUMN or
