@@ -19,6 +19,7 @@
 #include "emu/emulator86.h"
 #include "pcmodel/machine.h"
 #include "raster/write_mode.h"
+#include "reference_model.h"
 
 namespace {
 
@@ -190,6 +191,37 @@ TEST(Image86LineRaster, SeededRandomLinesAgreeWithTheNativeBuild) {
         p.d.expect_same_state();
         EXPECT_EQ(p.beyond_the_screen(), 0u) << "seed " << seed;
     }
+}
+
+// The same lines on the image alone, in XOR mode over an empty screen,
+// against the plain pixel-by-pixel model of the walks (64-bit, every pixel
+// of the whole line tested against the screen, dashes counted from the
+// walk's start): an oracle written apart from both builds.
+TEST(Image86LineRaster, LinesAgreeWithThePixelByPixelModel) {
+    DualSession d(ImageUnderTest::Mcga86);
+    d.install();
+    d.call("set_xor_mode", {});
+    refmodel::Model m;
+    m.xor_mode = true;
+    std::vector<std::pair<Line, bool>> all;
+    for (bool dashed : {false, true}) {
+        for (const Line& l : kNamedLines) all.push_back({l, dashed});
+        for (const Line& l : short_lines()) all.push_back({l, dashed});
+    }
+    std::mt19937 rng(31);
+    for (int i = 0; i < 600; ++i) all.push_back({random_line(rng, i), i % 2 == 0});
+    for (const auto& [l, dashed] : all) {
+        Regs in;
+        in.ax = static_cast<uint16_t>(l.x1);
+        in.bx = static_cast<uint16_t>(l.y1);
+        in.cx = static_cast<uint16_t>(l.x2);
+        in.dx = static_cast<uint16_t>(l.y2);
+        d.emulator().call_near86(host::image86().symbol(dashed ? "dashed_line_raster" : "solid_line_raster"), in);
+        const std::vector<refmodel::Pt> p = refmodel::walk(l.x1, l.y1, l.x2, l.y2);
+        for (size_t i = 0; i < p.size(); ++i)
+            if (!dashed || i % 4 < 2) m.set(p[i].x, p[i].y, 0);
+    }
+    EXPECT_EQ(d.image().machine().frame_buffer(), m.fb);
 }
 
 }  // namespace
