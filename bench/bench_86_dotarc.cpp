@@ -1,5 +1,5 @@
 // Dot grids and thick arcs of MCGA86.DRV: each dot-grid path (the row
-// pattern for dots closer than 12 pixels, the phases for the others, the
+// pattern for dots closer than 15 pixels, the phases for the others, the
 // step-0 pixel) and thick arcs of a few shapes. Per call: the instructions
 // the emulator executes (a `rep` iteration counts as one, the same on every
 // run) and the estimated 8086 clocks (EmulatorEngine::count_clocks).
@@ -30,7 +30,8 @@ const DotArcCall kDotArcCalls[] = {
     {"dot_grid full window spacing 4, XOR (row pattern)", "dot_grid", {4}, true},
     {"dot_grid full window spacing 1 (row pattern)", "dot_grid", {1}},
     {"dot_grid full window spacing 11 (row pattern)", "dot_grid", {11}},
-    {"dot_grid full window spacing 12 (phases)", "dot_grid", {12}},
+    {"dot_grid full window spacing 14 (row pattern)", "dot_grid", {14}},
+    {"dot_grid full window spacing 15 (phases)", "dot_grid", {15}},
     {"dot_grid full window spacing 16 (phases)", "dot_grid", {16}},
     {"dot_grid full window spacing 8 at divisor 2 (row pattern)", "dot_grid", {8}, false, 2},
     {"dot_grid spacing 1 at divisor 2 (step 0)", "dot_grid", {1}, true, 2},

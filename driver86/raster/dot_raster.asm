@@ -12,11 +12,11 @@
 ; (43 clocks a dot).
 ;
 ; Every row of the grid is the same bit pattern. Where dots lie closer than
-; 12 pixels, a byte holds one dot or more on average, so the first row is
-; laid once by phases into a pattern of up to 80 bytes (dot_pattern), and
-; each row combines that pattern into the frame buffer a word at a time
-; (56 clocks a word, 28 a byte). The empty bytes between dots combine as 0,
-; which changes nothing in either mode.
+; 15 pixels, the first row is laid once by phases into a pattern of up to
+; 80 bytes (dot_pattern), and each row combines that pattern into the frame
+; buffer a word at a time (two words a loop: 48 clocks a word, 24 a byte,
+; so 24 step / 8 a dot: 42 at step 14, 45 at 15). The empty bytes between
+; dots combine as 0, which changes nothing in either mode.
 
 section data
 dot_nx:        dw 0             ; dots a row
@@ -39,7 +39,7 @@ dot_pattern:   times 80 db 0    ; one row of dots, from the first dot's byte
 section image
 
 ; Dots closer than this many pixels are laid through the row pattern.
-DOT_PATTERN_STEP equ 12
+DOT_PATTERN_STEP equ 15
 
 ; The phases of one row written down [dot_rows] rows, ES:[dot_first] the
 ; first dot's byte, [dot_bit] its bit, [dot_row_step] bytes from row to row.
@@ -214,13 +214,24 @@ dot_lay_pattern:
   mov si, dot_pattern
   mov di, bx
   mov cx, [dot_words]
-  jcxz .pattern_tail
-.pattern_word:                  ; 12 + 16+5+2 + 2+2 + 17 = 56 clocks a word
+  shr cx, 1                     ; cx = pairs of words, carry = one more
+  jnc .pattern_pairs
   lodsw
   %1 [es:di], ax
   inc di
   inc di
-  loop .pattern_word
+.pattern_pairs:
+  jcxz .pattern_tail
+.pattern_pair:                  ; 2 (12 + 16+5+2 + 2+2) + 17 = 95 clocks
+  lodsw                         ; two words
+  %1 [es:di], ax
+  inc di
+  inc di
+  lodsw
+  %1 [es:di], ax
+  inc di
+  inc di
+  loop .pattern_pair
 .pattern_tail:
   test byte [dot_odd], 1
   jz .pattern_next
