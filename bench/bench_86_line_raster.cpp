@@ -1,7 +1,7 @@
 // The line rasterisers of MCGA86.DRV called with registers, 200 seeded
-// random lines a row: instructions the emulator executes for all 200 (a
-// `rep` iteration counts as one; the same on every run), the pixels the
-// lines have, and instructions a pixel, set-up included.
+// random lines a row or one line of each shape: instructions the emulator
+// executes (a `rep` iteration counts as one; the same on every run), the
+// pixels the lines have, and instructions a pixel, set-up included.
 //
 //   build/mcga640_bench --benchmark_filter=LineRaster86
 #include <benchmark/benchmark.h>
@@ -18,9 +18,16 @@
 
 namespace {
 
+struct Line {
+    int16_t x1, y1, x2, y2;
+};
+
+// A row draws 200 seeded lines, or the one line `single` when `one`.
 struct Row {
     const char* label;
     bool dashed, xor_mode, off_screen;
+    bool one = false;
+    Line single = {};
 };
 
 const Row kRows[] = {
@@ -29,10 +36,17 @@ const Row kRows[] = {
     {"200 solid lines on the screen, XOR", false, true, false},
     {"200 solid lines with ends off the screen", false, false, true},
     {"200 dashed lines with ends off the screen", true, false, true},
-};
-
-struct Line {
-    int16_t x1, y1, x2, y2;
+    {"span of 640", false, false, false, true, {0, 240, 639, 240}},
+    {"span of 640, XOR", false, true, false, true, {0, 240, 639, 240}},
+    {"span of 3 in one byte", false, false, false, true, {1, 240, 3, 240}},
+    {"column of 480", false, false, false, true, {5, 0, 5, 479}},
+    {"diagonal of 480", false, false, false, true, {0, 0, 479, 479}},
+    {"walk along x (0,0)-(639,479)", false, false, false, true, {0, 0, 639, 479}},
+    {"walk along y (0,0)-(200,479)", false, false, false, true, {0, 0, 200, 479}},
+    {"short line (0,0)-(3,1)", false, false, false, true, {0, 0, 3, 1}},
+    {"dashed (0,0)-(639,479)", true, false, false, true, {0, 0, 639, 479}},
+    {"dashed (0,0)-(200,479)", true, false, false, true, {0, 0, 200, 479}},
+    {"cut (-32768,-1000)-(32767,1500)", false, false, false, true, {-32768, -1000, 32767, 1500}},
 };
 
 // Seed 200: ends anywhere on the screen, or (off_screen) within 320
@@ -67,7 +81,7 @@ void LineRaster86(benchmark::State& state) {
     bench::prepare_image_session(s);
     if (r.xor_mode) s.call("set_xor_mode", {});
     const uint16_t at = host::image86().symbol(r.dashed ? "dashed_line_raster" : "solid_line_raster");
-    const std::vector<Line> ls = lines(r.off_screen);
+    const std::vector<Line> ls = r.one ? std::vector<Line>{r.single} : lines(r.off_screen);
     uint64_t px = 0;
     for (const Line& l : ls) px += pixels(l);
     emu.count_instructions(true);

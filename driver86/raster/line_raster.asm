@@ -134,28 +134,83 @@ RASTER_VARIANTS line_span, SPAN_BODY
 RASTER_OP line_column
 RASTER_VARIANTS line_column, COLUMN_BODY
 
-; A diagonal (line_walk::diagonal): CX >= 1 pixels from DI and mask AL, a
-; row down and a pixel right (or left) each.
-; Destroys: AX, CX, DI, DS, flags
-%macro DIAGONAL_RIGHT_BODY 1
+; A diagonal (line_walk::diagonal): CX >= 1 pixels from DI, bit b and mask
+; AL, a row down and a pixel right (or left) each. Eight pixels in eight
+; rows share a byte column: they are unrolled with fixed masks and
+; displacements, entered at bit b with DI moved up by b rows; the pixels
+; before the first whole byte column when the line ends within it, and
+; those after the last, go one at a time. %2 = 1 right, 0 left.
+; In:  DI, AL, CX as above, BX = b
+; Destroys: AX, BX, CX, DX, DI, DS, flags
+%macro DIAGONAL_BODY 2
   push es
   pop ds
-.pixel:
+ %if %2 == 0
+  neg bx
+  add bx, 7                     ; bx = the slot of bit b (left: 7 - b)
+ %endif
+  mov dx, 8
+  sub dx, bx                    ; dx = pixels to the column's last slot
+  cmp cx, dx
+  jb .single
+  sub cx, dx                    ; cx = pixels after the first column
+  shl bx, 1
+  sub di, [cs:bx + .rows_above]
+  push word [cs:bx + .from]
+  mov dx, cx
+  shr dx, 1
+  shr dx, 1
+  shr dx, 1
+  inc dx                        ; dx = byte columns
+  and cx, 7                     ; cx = pixels after the last
+  ret
+%assign K 0
+%rep 8
+ %if %2
+  %assign M 0x80 >> K
+ %else
+  %assign M 0x01 << K
+ %endif
+.k%[K]:
+  %1 byte [di + K * BYTES_PER_ROW], M   ; 17 + 9
+  %assign K K + 1
+%endrep
+ %if %2
+  add di, 8 * BYTES_PER_ROW + 1
+  mov al, 0x80
+ %else
+  add di, 8 * BYTES_PER_ROW - 1
+  mov al, 0x01
+ %endif
+  dec dx
+  jnz .k0                       ; 22 + 7 x 26 + 4 + 4 + 2 + 16: 29 clocks a pixel
+  jcxz .done
+.single:
   %1 [di], al                   ; 21
+ %if %2
   ror al, 1                     ; 2: cf = the mask wrapped to the next byte
   adc di, BYTES_PER_ROW         ; 4
-  loop .pixel                   ; 17: 44 clocks a pixel
-  ret
-%endmacro
-%macro DIAGONAL_LEFT_BODY 1
-  push es
-  pop ds
-.pixel:
-  %1 [di], al
+ %else
   rol al, 1                     ; cf = the mask wrapped to the byte before
   sbb di, -BYTES_PER_ROW        ; di + 80 - cf
-  loop .pixel
+ %endif
+  loop .single                  ; 17
+.done:
   ret
+.from:
+  dw .k0, .k1, .k2, .k3, .k4, .k5, .k6, .k7
+.rows_above:
+%assign K 0
+%rep 8
+  dw K * BYTES_PER_ROW
+  %assign K K + 1
+%endrep
+%endmacro
+%macro DIAGONAL_RIGHT_BODY 1
+  DIAGONAL_BODY %1, 1
+%endmacro
+%macro DIAGONAL_LEFT_BODY 1
+  DIAGONAL_BODY %1, 0
 %endmacro
 RASTER_OP line_diagonal_right
 RASTER_VARIANTS line_diagonal_right, DIAGONAL_RIGHT_BODY
