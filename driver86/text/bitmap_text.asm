@@ -54,7 +54,7 @@ draw_glyph:
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
 ;
 ; All cells of a string share one bit position and one row, so the blit's
-; form, its rotate count, the bar's test and the frame-buffer byte are set
+; form (one a bit position), the bar's test and the frame-buffer byte are set
 ; once a string; the byte then steps by one a cell.
 draw_string:
   cmp word [driver_state + DS_zoom], 1
@@ -135,11 +135,12 @@ draw_string:
   sar ax, 1
   add di, ax
   and cl, 7
-  call glyph_form               ; bx = the form's slot, cl = its count
+  call glyph_form               ; bx = the slot of the form of bit position cl
   mov si, [raster_ops]
   mov bp, [si + bx]             ; bp = the blit of this form and write mode
   mov ax, FRAME_BUFFER_SEGMENT
   mov es, ax
+  mov cl, [text_cells_left]     ; cl = cells left (the blits keep CX)
   pop bx
 .cell:                          ; bx = the character, dx = its world column
   mov al, [bx]
@@ -170,7 +171,7 @@ draw_string:
 .next:
   inc di
   add dx, 8
-  dec word [text_cells_left]
+  dec cl
   jnz .cell
 .end:
   pop bp
