@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "draw_support.h"
+#include "emu/emulator86.h"
 
 namespace {
 
@@ -170,6 +171,33 @@ TEST_F(Curves86, CircleRelFromTheCurrentPosition) {
     }
     s.call("move_to", {w(32760), w(-32760)});
     s.call("circle_rel", {w(100), w(-100), w(5), w(5), w(0)});  // the centre wraps
+    EXPECT_GT(lit_count(), 0);
+}
+
+// do_circle, the routine the wide lines and filled obrounds call, with
+// registers (AX = x, BX = y, CX = rx, DX = ry, SI = fill) against the
+// native circle entry: the same pixels and current position, and BP kept.
+TEST_F(Curves86, DoCircleInRegistersKeepsBp) {
+    set(kScreen);
+    const std::vector<std::vector<int>> calls{
+        {100, 100, 40, 40, 0}, {300, 200, 60, 20, 0}, {300, 200, 20, 60, 1}, {320, 240, 50, 50, 1},
+        {-10, 240, 30, 30, 0}, {600, 400, 5, 1, 1},   {100, 100, 0, 5, 0},   {32700, 0, 100, 100, 1},
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(std::to_string(c[0]) + "," + std::to_string(c[1]) + " r " + std::to_string(c[2]) + "," +
+                     std::to_string(c[3]) + " fill " + std::to_string(c[4]));
+        s.native().call("circle", {w(c[0]), w(c[1]), w(c[2]), w(c[3]), w(c[4])});
+        host::EmulatorEngine::Registers86 in;
+        in.ax = w(c[0]);
+        in.bx = w(c[1]);
+        in.cx = w(c[2]);
+        in.dx = w(c[3]);
+        in.si = w(c[4]);
+        in.bp = 0xB0B0;
+        const host::EmulatorEngine::Registers86 out = s.emulator().call_near86(host::image86().symbol("do_circle"), in);
+        EXPECT_EQ(out.bp, 0xB0B0);
+        s.expect_same_state();
+    }
     EXPECT_GT(lit_count(), 0);
 }
 
