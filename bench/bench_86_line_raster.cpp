@@ -1,7 +1,8 @@
 // The line rasterisers of MCGA86.DRV called with registers, 200 seeded
 // random lines a row or one line of each shape: instructions the emulator
 // executes (a `rep` iteration counts as one; the same on every run), the
-// pixels the lines have, and instructions a pixel, set-up included.
+// estimated 8086 clocks (EmulatorEngine::count_clocks), the pixels the
+// lines have, and instructions and clocks a pixel, set-up included.
 //
 //   build/mcga640_bench --benchmark_filter=LineRaster86
 #include <benchmark/benchmark.h>
@@ -85,9 +86,10 @@ void LineRaster86(benchmark::State& state) {
     uint64_t px = 0;
     for (const Line& l : ls) px += pixels(l);
     emu.count_instructions(true);
-    uint64_t instructions = 0;
+    emu.count_clocks(true);
+    uint64_t instructions = 0, clocks = 0;
     for (auto _ : state) {
-        const uint64_t before = emu.last_instructions();
+        const uint64_t before = emu.last_instructions(), clocks_before = emu.last_clocks();
         for (const Line& l : ls) {
             host::EmulatorEngine::Registers86 in;
             in.ax = static_cast<uint16_t>(l.x1);
@@ -97,10 +99,13 @@ void LineRaster86(benchmark::State& state) {
             emu.call_near86(at, in);
         }
         instructions = emu.last_instructions() - before;
+        clocks = emu.last_clocks() - clocks_before;
     }
     state.counters["instructions"] = static_cast<double>(instructions);
     state.counters["pixels"] = static_cast<double>(px);
     state.counters["instructions_a_pixel"] = static_cast<double>(instructions) / static_cast<double>(px);
+    state.counters["clocks"] = static_cast<double>(clocks);
+    state.counters["clocks_a_pixel"] = static_cast<double>(clocks) / static_cast<double>(px);
 }
 
 BENCHMARK(LineRaster86)->DenseRange(0, static_cast<int>(std::size(kRows)) - 1)->Iterations(3);
