@@ -4,7 +4,7 @@
 // crosses the screen's edge or the divisor is not 1), filled discs on the
 // line rasteriser and through the line entry, filled obrounds, and pixel
 // lists. Instructions the emulator executes per call (a `rep` iteration
-// counts as one); the same on every run.
+// counts as one) and the estimated 8086 clocks; the same on every run.
 //
 //   build/mcga640_bench --benchmark_filter=Curves86
 #include <benchmark/benchmark.h>
@@ -79,12 +79,15 @@ void Curves86Entry(benchmark::State& state) {
         words.insert(words.begin() + 1, far.begin(), far.end());
     }
     emu.count_instructions(true);
-    uint64_t instructions = 0;
+    emu.count_clocks(true);
+    uint64_t instructions = 0, clocks = 0;
     for (auto _ : state) {
         s.call(e->number, words);
         instructions = emu.last_instructions();
+        clocks = emu.last_clocks();
     }
     state.counters["instructions"] = static_cast<double>(instructions);
+    state.counters["clocks"] = static_cast<double>(clocks);
 }
 BENCHMARK(Curves86Entry)->DenseRange(0, static_cast<int>(std::size(kCurveCalls)) - 1);
 

@@ -102,7 +102,8 @@ circle_points_setup:
 
 ; The eight points of one step. ES = frame buffer.
 ; 5 loads (8+6 = 14 each) and 4 writes (16+8+2 = 26 at most) a group:
-; 2 x (70 + 104) = 348 clocks a step, 43 a point.
+; 2 x (70 + 104) = 348 clocks a step, 43 a point. The loop below writes
+; them the same way.
 %macro CP_PLOT 1
   mov bx, [cp_row_bp]
   mov bp, [cp_row_bm]
@@ -126,12 +127,14 @@ circle_points_setup:
 
 ; mcga::point_set_raster over a whole outline (raster/point_set.h), OR and
 ; XOR variants: the midpoint loop of curves/circle.cpp, every step's eight
-; points written straight into the frame buffer.
+; points written straight into the frame buffer. The columns of group a
+; and the rows of group b move on every step (a + 1) while they are still
+; in registers after their writes; those of b - 1 after the decision.
 ; In:  the walk set up by circle_points_setup
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
-; A step: 348 (points) + 23 + 4..16 + 23 + 15 (midpoint) + 134 (a moves:
-; two rows 23 each, two columns 21 + 23 each) + 2 + 16 = about 575 clocks,
-; 72 a point; b moving as well adds about 140.
+; A step: 348 (points) + 12 + 45 (a's columns) + 8 + 30 (a's rows) + 23 +
+; 3 + 4 + 23 + 15 (decision) + 2 + 16 = about 530 clocks, 66 a point;
+; b moving as well adds about 115.
 %macro CIRCLE_POINTS_BODY 1
   push bp
   mov ax, FRAME_BUFFER_SEGMENT
@@ -139,32 +142,58 @@ circle_points_setup:
   mov cx, [cp_d]                ; cx = d
   mov dx, [cp_diff]             ; dx = b - a
 %%step:
-  CP_PLOT %1
+  mov bx, [cp_row_bp]           ; group a: columns x0 +- (a + ox)
+  mov bp, [cp_row_bm]
+  mov si, [cp_col_ap]
+  mov di, [cp_col_am]
+  mov ax, [cp_mask_a]
+  %1 [es:bx + si], al
+  %1 [es:bp + si], al
+  %1 [es:bx + di], ah
+  %1 [es:bp + di], ah
+  ror al, 1                     ; a + 1: x0 + ox + a one pixel right
+  adc si, 0
+  rol ah, 1                     ; x0 - ox - a one pixel left
+  sbb di, 0
+  mov [cp_col_ap], si
+  mov [cp_col_am], di
+  mov [cp_mask_a], ax
+  mov bx, [cp_row_ap]           ; group b: rows y0 +- (a + oy)
+  mov bp, [cp_row_am]
+  mov si, [cp_col_bp]
+  mov di, [cp_col_bm]
+  mov ax, [cp_mask_b]
+  %1 [es:bx + si], al
+  %1 [es:bp + si], al
+  %1 [es:bx + di], ah
+  %1 [es:bp + di], ah
+  add bx, 80                    ; a + 1: rows y0 +- (a + oy) move out
+  sub bp, 80
+  mov [cp_row_ap], bx
+  mov [cp_row_am], bp
   add word [cp_e], 2
   test cx, cx
   jns %%south_east
   add word [cp_s], 2
   add cx, [cp_e]
-  jmp %%east
+  dec dx
+  jg %%step                     ; while a < b
+  jmp %%last
 %%south_east:
   add word [cp_s], 4
   add cx, [cp_s]
-  sub word [cp_row_bp], 80      ; b - 1: rows y0 +- (b + oy) move in
+  rol al, 1                     ; b - 1: x0 + ox + b one pixel left
+  sbb si, 0
+  ror ah, 1                     ; x0 - ox - b one pixel right
+  adc di, 0
+  mov [cp_col_bp], si
+  mov [cp_col_bm], di
+  mov [cp_mask_b], ax
+  sub word [cp_row_bp], 80      ; rows y0 +- (b + oy) move in
   add word [cp_row_bm], 80
-  rol byte [cp_mask_b], 1       ; x0 + ox + b one pixel left
-  sbb word [cp_col_bp], 0
-  ror byte [cp_mask_b + 1], 1   ; x0 - ox - b one pixel right
-  adc word [cp_col_bm], 0
-  dec dx
-%%east:
-  add word [cp_row_ap], 80      ; a + 1: rows y0 +- (a + oy) move out
-  sub word [cp_row_am], 80
-  ror byte [cp_mask_a], 1       ; x0 + ox + a one pixel right
-  adc word [cp_col_ap], 0
-  rol byte [cp_mask_a + 1], 1   ; x0 - ox - a one pixel left
-  sbb word [cp_col_am], 0
-  dec dx
-  jg %%step                     ; while a < b
+  sub dx, 2
+  jg %%step
+%%last:
   jnz %%done
   CP_PLOT %1                    ; a = b: the diagonal step
 %%done:
