@@ -22,10 +22,8 @@
 
 section data
 line_target:      dw 0            ; the loop the front calls
-line_a:           dw 0            ; abs (x2 - x1)
-line_e:           dw 0            ; abs (y2 - y1)
-line_dx:          dw 0            ; x2 - x1 after the start is chosen
-line_dy:          dw 0            ; y2 - y1 likewise
+line_a:           dw 0            ; abs (x2 - x1) (walks along y and cut lines)
+line_e:           dw 0            ; abs (y2 - y1) (cut lines)
 line_end:         dw 0            ; offset of the end pixel (walks along y)
 line_pen:         db 0            ; 0 solid, 1 dashed
 cut_s_neg:        db 0            ; 1 when the minor axis steps by -1
@@ -574,6 +572,22 @@ RASTER_VARIANTS cut_walk_y_left, CUT_Y_LEFT
 
 ; ---------------------------------------------------------------- fronts
 
+; LINE_START: the byte and mask of the start pixel.
+; In:  AX = x, BX = y (on the screen)
+; Out: DI = byte, AL = mask, BX = b = x mod 8.  Destroys: AX, flags
+%macro LINE_START 0
+  mov di, bx
+  shl di, 1
+  mov di, [row_offset + di]
+  mov bx, ax
+  shr ax, 1
+  shr ax, 1
+  shr ax, 1
+  add di, ax
+  and bx, 7
+  mov al, [pixel_mask + bx]
+%endmacro
+
 ; mcga::solid_line_raster (raster/line_raster.h), in the write mode in force
 ; In:  AX = x1, BX = y1, CX = x2, DX = y2, device pixels (any 16-bit values:
 ;      the pixels of the line on the screen are drawn)
@@ -581,7 +595,6 @@ RASTER_VARIANTS cut_walk_y_left, CUT_Y_LEFT
 solid_line_raster:
   push bp
   push ds
-  mov byte [line_pen], 0
   mov si, FRAME_BUFFER_SEGMENT
   mov es, si
   cmp bx, dx
@@ -596,89 +609,87 @@ solid_line_raster:
   jae .cut
   cmp dx, SCREEN_HEIGHT
   jae .cut
-  ; dx = x2 - x1 (si), dy = y2 - y1 (bp); start at the end with the
-  ; smaller x for a walk along x, with the smaller y otherwise
+  ; from the top end first: the start of a diagonal or a walk along y
   mov si, cx
-  sub si, ax
+  sub si, ax                    ; si = x2 - x1
   mov bp, dx
-  sub bp, bx
-  mov di, si
-  test di, di
-  jns .a
-  neg di
-.a:
-  mov [line_a], di
-  mov di, bp
-  test di, di
-  jns .e
-  neg di
-.e:
-  mov [line_e], di
-  cmp [line_a], di
-  jbe .by_y
-  test si, si
-  jns .ordered
-  jmp .swap
-.by_y:
-  test bp, bp
-  jns .ordered
-.swap:
+  sub bp, bx                    ; bp = y2 - y1, not 0
+  jns .down
   xchg ax, cx
   xchg bx, dx
   neg si
   neg bp
-.ordered:
-  mov [line_dx], si
-  mov [line_dy], bp
-  mov si, dx
-  shl si, 1
-  mov si, [row_offset + si]
-  shr cx, 1
-  shr cx, 1
-  shr cx, 1
-  add si, cx
-  mov [line_end], si            ; the end pixel's byte
-  call line_start               ; di = byte, al = mask, bx = b
-  mov cx, [line_a]
-  mov dx, [line_e]
-  cmp cx, dx
+.down:                          ; bp = e
+  mov di, si
+  test di, di
+  jns .a
+  neg di
+.a:                             ; di = a
+  cmp di, bp
   ja .along_x
-  jb .along_y
-  inc cx                        ; a diagonal of e + 1 pixels
-  LINE_TARGET si, line_diagonal_right
-  cmp word [line_dx], 0
-  jg .call
-  LINE_TARGET si, line_diagonal_left
-.call:
-  call [line_target]
-  jmp line_return
-.along_x:
-  LINE_TARGET si, line_walk_x
+  je .diagonal
+  ; along y: the end's byte too
+  mov [line_a], di
+  mov di, dx
+  shl di, 1
+  mov di, [row_offset + di]
+  shr cx, 1
+  shr cx, 1
+  shr cx, 1
+  add di, cx
+  mov [line_end], di
+  mov dx, si                    ; dx < 0: x goes left
+  LINE_START
   shl bx, 1                     ; bx = 2b
+  mov si, [raster_ops]
+  mov ax, [si + RASTER_line_walk_y_right]
+  test dx, dx
+  jns .y_set
+  mov ax, [si + RASTER_line_walk_y_left]
+.y_set:
+  mov dx, [line_a]              ; dx = a
   mov si, dx
+  shl si, 1                     ; si = 2a
+  mov cx, bp
+  shl cx, 1                     ; cx = 2e
+  not bp                        ; bp = 0xFFFF - e
+  call ax
+  jmp line_return
+.diagonal:                      ; e + 1 pixels from the top
+  mov cx, bp
+  inc cx
+  mov dx, si
+  LINE_START
+  mov si, [raster_ops]
+  test dx, dx
+  js .left
+  call [si + RASTER_line_diagonal_right]
+  jmp line_return
+.left:
+  call [si + RASTER_line_diagonal_left]
+  jmp line_return
+.along_x:                       ; from the left end
+  test si, si
+  jns .right
+  mov ax, cx
+  mov bx, dx                    ; the other end, y going up
+  mov dx, -BYTES_PER_ROW
+  jmp .x_set
+.right:
+  mov dx, BYTES_PER_ROW
+.x_set:
+  mov cx, di                    ; cx = a
+  LINE_TARGET si, line_walk_x
+  mov si, bp
   shl si, 1                     ; si = 2e
+  LINE_START
+  shl bx, 1                     ; bx = 2b
   mov bp, cx
   not bp                        ; bp = 0xFFFF - a
-  mov dx, BYTES_PER_ROW
-  cmp word [line_dy], 0
-  jge .call
-  neg dx
-  jmp .call
-.along_y:
-  LINE_TARGET si, line_walk_y_right
-  cmp word [line_dx], 0
-  jge .y_set
-  LINE_TARGET si, line_walk_y_left
-.y_set:
-  mov si, cx
-  shl si, 1                     ; si = 2a
-  mov bp, dx
-  not bp                        ; bp = 0xFFFF - e
-  shl dx, 1
-  xchg cx, dx                   ; cx = 2e, dx = a
-  shl bx, 1                     ; bx = 2b
-  jmp .call
+  call [line_target]
+  jmp line_return
 .cut:
+  mov byte [line_pen], 0
   call line_cut
   jmp line_return
 
@@ -710,7 +721,6 @@ line_horizontal:
   mov cx, SCREEN_WIDTH - 1
 .right:
   ; the span's bytes (mcga::make_span)
-  LINE_TARGET si, line_span
   mov di, bx
   shl di, 1
   mov di, [row_offset + di]
@@ -749,7 +759,8 @@ line_horizontal:
   shr cx, 1
   shr cx, 1
 .call:
-  call [line_target]
+  mov si, [raster_ops]
+  call [si + RASTER_line_span]
   jmp line_return
 
 ; A vertical line (x1 = x2, y1 != y2), either order, cut to the screen.
@@ -773,30 +784,13 @@ line_vertical:
   jle .bottom
   mov dx, SCREEN_HEIGHT - 1
 .bottom:
-  LINE_TARGET si, line_column
   mov cx, dx
   sub cx, bx
   inc cx                        ; cx = rows
-  call line_start
-  call [line_target]
+  LINE_START
+  mov si, [raster_ops]
+  call [si + RASTER_line_column]
   jmp line_return
-
-; The byte and mask of the start pixel.
-; In:  AX = x, BX = y (on the screen)
-; Out: DI = byte, AL = mask, BX = b = x mod 8
-; Destroys: AX, flags
-line_start:
-  mov di, bx
-  shl di, 1
-  mov di, [row_offset + di]
-  mov bx, ax
-  shr ax, 1
-  shr ax, 1
-  shr ax, 1
-  add di, ax
-  and bx, 7
-  mov al, [pixel_mask + bx]
-  ret
 
 ; mcga::dashed_line_raster (raster/line_raster.h), in the write mode in force
 ; In:  AX = x1, BX = y1, CX = x2, DX = y2, device pixels (any 16-bit values)
@@ -804,7 +798,6 @@ line_start:
 dashed_line_raster:
   push bp
   push ds
-  mov byte [line_pen], 1
   mov si, FRAME_BUFFER_SEGMENT
   mov es, si
   cmp ax, SCREEN_WIDTH
@@ -817,77 +810,70 @@ dashed_line_raster:
   jae .cut
   ; one walk for every shape, from the left end when a >= e, else the top
   mov si, cx
-  sub si, ax
+  sub si, ax                    ; si = x2 - x1
   mov bp, dx
-  sub bp, bx
-  mov di, si
-  test di, di
-  jns .a
-  neg di
-.a:
-  mov [line_a], di
-  mov di, bp
-  test di, di
-  jns .e
-  neg di
-.e:
-  mov [line_e], di
-  cmp [line_a], di
-  jb .by_y
-  test si, si
-  jns .ordered
-  jmp .swap
-.by_y:
-  test bp, bp
-  jns .ordered
-.swap:
+  sub bp, bx                    ; bp = y2 - y1
+  jns .down
   xchg ax, cx
   xchg bx, dx
   neg si
   neg bp
-.ordered:
-  mov [line_dx], si
-  mov [line_dy], bp
-  call line_start               ; di = byte, al = mask, bx = b
-  mov cx, [line_a]
-  mov dx, [line_e]
-  cmp cx, dx
+.down:                          ; bp = e
+  mov di, si
+  test di, di
+  jns .a
+  neg di
+.a:                             ; di = a
+  cmp di, bp
   jb .along_y
-  ; along x: the walk whose byte pattern has the phase (8 - b) mod 4 at bit 0
-  mov si, bx
-  neg si
-  and si, 3
-  shl si, 1
-  add si, [raster_ops]
-  mov si, [si + RASTER_dash_walk_x0]
-  mov [line_target], si
-  shl bx, 1                     ; bx = 2b
-  mov si, dx
+  test si, si                   ; along x, from the left end
+  jns .right
+  mov ax, cx
+  mov bx, dx                    ; the other end, y going up
+  mov dx, -BYTES_PER_ROW
+  jmp .x_set
+.right:
+  mov dx, BYTES_PER_ROW
+.x_set:
+  mov cx, di                    ; cx = a
+  mov si, bp
   shl si, 1                     ; si = 2e
+  LINE_START
+  ; the walk whose byte pattern has the phase (8 - b) mod 4 at bit 0
+  mov bp, bx
+  neg bp
+  and bp, 3
+  shl bp, 1
+  add bp, [raster_ops]
+  mov bp, [ds:bp + RASTER_dash_walk_x0]
+  mov [line_target], bp
+  shl bx, 1                     ; bx = 2b
   mov bp, cx
   not bp                        ; bp = 0xFFFF - a
-  mov dx, BYTES_PER_ROW
-  cmp word [line_dy], 0
-  jge .call
-  neg dx
-.call:
   call [line_target]
   jmp line_return
-.along_y:
-  LINE_TARGET si, dash_walk_y_right
-  cmp word [line_dx], 0
-  jge .y_set
-  LINE_TARGET si, dash_walk_y_left
+.along_y:                       ; from the top end
+  mov cx, di                    ; cx = a
+  mov dx, si                    ; dx < 0: x goes left
+  LINE_START
+  mov bx, [raster_ops]
+  test dx, dx
+  mov dx, [bx + RASTER_dash_walk_y_right]
+  jns .y_set
+  mov dx, [bx + RASTER_dash_walk_y_left]
 .y_set:
+  mov bx, dx                    ; bx = the walk
   mov si, cx
   shl si, 1                     ; si = 2a
-  mov bp, dx
-  not bp                        ; bp = 0xFFFF - e
-  mov cx, dx
+  mov cx, bp
   shl cx, 1                     ; cx = 2e
+  mov dx, bp
   inc dx                        ; dx = rows
-  jmp .call
+  not bp                        ; bp = 0xFFFF - e
+  call bx
+  jmp line_return
 .cut:
+  mov byte [line_pen], 1
   call line_cut
   jmp line_return
 
