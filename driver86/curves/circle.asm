@@ -36,21 +36,11 @@ cc_zb:      dw 0
 cc_row:     dw 0                ; the routine that draws a disc's row pair
 cc_last_h:  dw 0                ; the half-width and offset of the last row pair
 cc_last_v:  dw 0
-cc_points:                      ; the eight world points of one outline step
-cc_xap:     dw 0                ; x + a + ox
-cc_xbp:     dw 0                ; x + b + ox
-cc_xam:     dw 0                ; x - a - ox
-cc_xbm:     dw 0                ; x - b - ox
-cc_yap:     dw 0                ; y + a + oy
-cc_ybp:     dw 0                ; y + b + oy
-cc_yam:     dw 0                ; y - a - oy
-cc_ybm:     dw 0                ; y - b - oy
+; The eight world points of one outline step as (x, y) pairs in
 ; plot_eight_way's order: (a, b), (b, a), (b, -a), (-b, -a), (-b, a),
-; (a, -b), (-a, -b), (-a, b), as (x, y) pairs of the words above.
+; (a, -b), (-a, -b), (-a, b); each term pushed outward by ox or oy.
 cc_eight_way_points:
-  dw cc_xap, cc_ybp,  cc_xbp, cc_yap,  cc_xbp, cc_yam,  cc_xbm, cc_yam
-  dw cc_xbm, cc_yap,  cc_xap, cc_ybm,  cc_xam, cc_ybm,  cc_xam, cc_ybp
-cc_eight_way_points_end:
+  times 16 dw 0
 section image
 
 ; The midpoint step of curves/circle.cpp: e + 2; d < 0: s + 2, d + e;
@@ -331,44 +321,49 @@ cc_eight_way:
   add ax, [cc_ox]               ; a + ox
   mov bx, [cc_x]
   add bx, ax
-  mov [cc_xap], bx
+  mov [cc_eight_way_points + 0], bx     ; x + a + ox: points 1 and 6
+  mov [cc_eight_way_points + 20], bx
   mov bx, [cc_x]
   sub bx, ax
-  mov [cc_xam], bx
+  mov [cc_eight_way_points + 24], bx    ; x - a - ox: points 7 and 8
+  mov [cc_eight_way_points + 28], bx
   mov ax, [cc_b]
   add ax, [cc_ox]               ; b + ox
   mov bx, [cc_x]
   add bx, ax
-  mov [cc_xbp], bx
+  mov [cc_eight_way_points + 4], bx     ; x + b + ox: points 2 and 3
+  mov [cc_eight_way_points + 8], bx
   mov bx, [cc_x]
   sub bx, ax
-  mov [cc_xbm], bx
+  mov [cc_eight_way_points + 12], bx    ; x - b - ox: points 4 and 5
+  mov [cc_eight_way_points + 16], bx
   mov ax, [cc_a]
   add ax, [cc_oy]               ; a + oy
   mov bx, [cc_y]
   add bx, ax
-  mov [cc_yap], bx
+  mov [cc_eight_way_points + 6], bx     ; y + a + oy: points 2 and 5
+  mov [cc_eight_way_points + 18], bx
   mov bx, [cc_y]
   sub bx, ax
-  mov [cc_yam], bx
+  mov [cc_eight_way_points + 10], bx    ; y - a - oy: points 3 and 4
+  mov [cc_eight_way_points + 14], bx
   mov ax, [cc_b]
   add ax, [cc_oy]               ; b + oy
   mov bx, [cc_y]
   add bx, ax
-  mov [cc_ybp], bx
+  mov [cc_eight_way_points + 2], bx     ; y + b + oy: points 1 and 8
+  mov [cc_eight_way_points + 30], bx
   mov bx, [cc_y]
   sub bx, ax
-  mov [cc_ybm], bx
-  mov si, cc_eight_way_points
-.point:
-  mov bx, [si]
-  mov cx, [bx]
-  mov bx, [si + 2]
-  mov dx, [bx]
+  mov [cc_eight_way_points + 22], bx    ; y - b - oy: points 6 and 7
+  mov [cc_eight_way_points + 26], bx
+%assign i 0
+%rep 8
+  mov cx, [cc_eight_way_points + 4 * i]     ; 14 + 14 + 19 clocks a point
+  mov dx, [cc_eight_way_points + 4 * i + 2]
   call plot_world_point
-  add si, 4
-  cmp si, cc_eight_way_points_end
-  jb .point
+  %assign i i + 1
+%endrep
   ret
 
 ; Filled circle: the midpoint loop with rows in place of points. Each row

@@ -18,7 +18,16 @@ plot_world_point:
   jl .out
   cmp dx, [driver_state + DS_clip_ymin]
   jl .out
+  cmp word [driver_state + DS_zoom], 1
+  jne .table
+  sub cx, [driver_state + DS_clip_xmin]   ; map_point at divisor 1
+  add cx, [driver_state + DS_origin_x]
+  sub dx, [driver_state + DS_clip_ymin]
+  add dx, [driver_state + DS_origin_y]
+  jmp .mapped
+.table:
   call map_point
+.mapped:
   cmp cx, SCREEN_MAX_X          ; unsigned: a negative x is far off as well
   ja .out
   cmp dx, SCREEN_MAX_Y
