@@ -158,6 +158,9 @@ const LineCase kLines[] = {
     {-32768, 100, 32767, 100}, {100, 32767, 100, -32768}, {-10, -10, 700, 500},  {639, 0, 0, 479},
     {100, 100, 105, 400},   {100, 100, 400, 105},     {100, 100, 300, 300},    {300, 100, 100, 300},
     {32100, -32700, 32600, -32100}, {32767, 32767, 32767, 32767}, {-2000, 50, 30000, 60},
+    // Axis-parallel lines wholly beyond one edge, each side, and their ends on the edge.
+    {50, -900, 50, -800},   {50, 5000, 50, 4000},     {-900, 50, -800, 50},    {5000, 50, 4000, 50},
+    {-100, -80, -100, -300}, {400, 300, 400, 900},    {-300, -80, -100, -80},  {400, 300, 900, 300},
 };
 
 struct Lines86 : ::testing::Test {
@@ -246,6 +249,45 @@ TEST_F(Lines86, BusLinesOfEveryDirectionClassAndDivisor) {
                       s.call("bus_line_rel", {w(d.x2), w(d.y2)});
               }),
               0);
+}
+
+// Seeded calls of all six entries with end points near the window's edges,
+// anywhere in the 16-bit range now and then, under every setting; every
+// call is compared on both builds.
+TEST_F(Lines86, SeededCallsNearTheEdgesOfEveryWindow) {
+    REQUIRE_ENTRIES("line", "line_rel", "dashed_line", "dashed_line_rel", "bus_line", "bus_line_rel");
+    const char* absolute[] = {"line", "dashed_line", "bus_line"};
+    const char* relative[] = {"line_rel", "dashed_line_rel", "bus_line_rel"};
+    std::mt19937 rng(1986);
+    int lit = 0;
+    for (const Setting& g : kSettings) {
+        for (bool xor_mode : {false, true}) {
+            SCOPED_TRACE(std::string(g.what) + (xor_mode ? ", xor" : ", or"));
+            clear();
+            set(g, xor_mode);
+            std::uniform_int_distribution<int> any(-32768, 32767), pick(0, 5), offset(-3, 3), edge(0, 3);
+            auto near = [&](int lo, int hi) {
+                const int e = edge(rng);
+                const int v = e == 0 ? lo : e == 1 ? hi : e == 2 ? (lo + hi) / 2 : any(rng);
+                return static_cast<int16_t>(v + offset(rng));
+            };
+            for (int i = 0; i < 120; ++i) {
+                const int16_t x1 = near(g.clip.xmin, g.clip.xmax), y1 = near(g.clip.ymin, g.clip.ymax);
+                const int16_t x2 = near(g.clip.xmin, g.clip.xmax), y2 = near(g.clip.ymin, g.clip.ymax);
+                const int k = pick(rng);
+                if (k < 3) {
+                    s.call(absolute[k], {w(x1), w(y1), w(x2), w(y2)});
+                } else {
+                    // Relative from where the last call ended, short or long.
+                    const bool small = i % 2 == 0;
+                    s.call(relative[k - 3], {w(small ? offset(rng) * 7 : x2 - x1), w(small ? offset(rng) * 5 : y2 - y1)});
+                }
+                if (::testing::Test::HasFailure()) return;
+            }
+            lit += lit_count();
+        }
+    }
+    EXPECT_GT(lit, 0);
 }
 
 }  // namespace
