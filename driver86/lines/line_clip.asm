@@ -50,6 +50,8 @@ outcode:
 ;      and u2 != u1
 ; Out: AX = the cut coordinate
 ; Destroys: BX, CX, DX, SI, flags
+; About 420 clocks, MUL (118-133) and DIV (144-162) most of them; once per
+; edge a segment crosses, never per pixel.
 clip_cut:
   push ax                       ; v1
   xor si, si                    ; si = 0 / -1: the sign of the quotient
