@@ -191,7 +191,7 @@ do_line_rel:
 do_line:
   ; Both end points inside (so the window is not empty) at divisor 1: every
   ; path of line_rel keeps the segment as it is; map and draw it at once.
-  ; 27 + 4 x (14 + 14) + 8 x 7 + 30 + 15 = about 240 clocks to the mapping.
+  ; 27 + 4 x 14 + 8 x 7 + 30 + 15 = 184 clocks to the mapping.
   cmp word [driver_state + DS_zoom], 1
   jne .relative
   mov si, [driver_state + DS_clip_xmin]
