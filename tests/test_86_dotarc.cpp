@@ -325,6 +325,65 @@ TEST(Image86ThickArc, SeededArcsAgreeWithTheNativeBuild) {
     }
 }
 
+// ---- the SpanTable routines, with registers
+
+// span_table_clear lays (AX, DX) into CX rows from ES:DI and nothing past
+// them; span_widen keeps a row's signed extremes, the first x into an
+// empty row setting both words.
+TEST(Image86SpanTable, ClearLaysEveryRowAndWidenKeepsTheExtremes) {
+    auto engine = host::make_emulator86();
+    host::EmulatorEngine& emu = *engine;
+    host::Session s(std::move(engine));
+    s.install();
+    std::vector<uint16_t> acquire;
+    host::push_far(acquire, s.reserve(2));
+    acquire.push_back(1);
+    host::push_far(acquire, s.reserve(1));
+    s.call("acquire_memory", acquire);
+    const uint16_t seg = s.call("get_scratch_buffer", {}).dx;
+    ASSERT_NE(seg, 0);
+    pcmodel::Machine& m = s.machine();
+    auto word = [&](uint16_t off) { return m.read16(mcga::FarPtr{off, seg}); };
+    struct Clear {
+        uint16_t at, rows, left, right;
+    };
+    const Clear clears[] = {{0, 1, 641, 0xFFFE}, {0, 2, 0x7FFF, 0x8000}, {12, 7, 5, 3}, {0, 480, 102, 0xFFF6}, {0, 4095, 1, 2}};
+    for (const Clear& c : clears) {
+        SCOPED_TRACE(std::to_string(c.rows) + " rows at " + std::to_string(c.at));
+        m.write_bytes(mcga::FarPtr{0, seg}, std::vector<uint8_t>(16384, 0xEE));
+        Regs in;
+        in.es = seg;
+        in.di = c.at;
+        in.cx = c.rows;
+        in.ax = c.left;
+        in.dx = c.right;
+        in.si = 0x5151;
+        const Regs out = emu.call_near86(symbol("span_table_clear"), in);
+        EXPECT_EQ(out.si, 0x5151);
+        size_t wrong = 0;
+        for (uint16_t i = 0; i < c.rows; ++i)
+            wrong += word(static_cast<uint16_t>(c.at + 4 * i)) != c.left || word(static_cast<uint16_t>(c.at + 4 * i + 2)) != c.right;
+        EXPECT_EQ(wrong, 0u);
+        if (c.at) {
+            EXPECT_EQ(word(static_cast<uint16_t>(c.at - 2)), 0xEEEE) << "before the table";
+        }
+        EXPECT_EQ(word(static_cast<uint16_t>(c.at + 4 * c.rows)), 0xEEEE) << "after the table";
+    }
+    // One row widened by a run of x: (left, right) after each.
+    m.write_bytes(mcga::FarPtr{40, seg}, {0x02, 0x01, 0xFE, 0xFF});  // empty: left 258, right -2
+    const std::vector<std::pair<int16_t, std::pair<int16_t, int16_t>>> steps = {
+        {100, {100, 100}}, {-5, {-5, 100}}, {300, {-5, 300}}, {0, {-5, 300}}, {-32768, {-32768, 300}}, {32767, {-32768, 32767}}};
+    for (const auto& [x, want] : steps) {
+        Regs in;
+        in.es = seg;
+        in.bx = 40;
+        in.ax = static_cast<uint16_t>(x);
+        emu.call_near86(symbol("span_widen"), in);
+        EXPECT_EQ(static_cast<int16_t>(word(40)), want.first) << x;
+        EXPECT_EQ(static_cast<int16_t>(word(42)), want.second) << x;
+    }
+}
+
 // ---- the square root
 
 // integer_sqrt on the image against the C++ one: every n below 65536 (all
