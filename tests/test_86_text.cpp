@@ -19,6 +19,8 @@
 #include "raster/glyph_raster.h"
 #include "raster/write_mode.h"
 #include "state/driver_state.h"
+#include "image/banner.h"
+#include "text/bitmap_font.h"
 #include "text/text_source.h"
 
 namespace {
@@ -42,6 +44,23 @@ std::vector<uint8_t> image_text_buffer(DualSession& d) {
 std::vector<uint8_t> native_text_buffer(DualSession& d) {
     const uint8_t* b = d.machine().driver().text_buffer;
     return std::vector<uint8_t>(b, b + mcga::kTextBufferBytes);
+}
+
+// The image's font and version text are the C++ build's bytes, in the
+// order the blit reads them.
+TEST(Image86Text, FontAndVersionTextAreTheNativeBytes) {
+    DualSession d(ImageUnderTest::Mcga86);
+    d.install();
+    const uint16_t data = d.emulator().data_segment();
+    auto image_byte = [&](const char* label, size_t i) {
+        return d.image().machine().read8(pcmodel::linear(mcga::FarPtr{static_cast<uint16_t>(symbol(label) + i), data}));
+    };
+    EXPECT_EQ(symbol("bitmap_font") % 2, 0) << "two rows a word read";
+    for (int g = 0; g < mcga::kGlyphCount; ++g)
+        for (int k = 0; k < 8; ++k)
+            ASSERT_EQ(image_byte("bitmap_font", 8 * g + k), mcga::kBitmapFont.glyph[g][k]) << "glyph " << g << " row " << k;
+    for (size_t i = 0; i < sizeof mcga::kVersionText; ++i)
+        EXPECT_EQ(image_byte("version_text", i), static_cast<uint8_t>(mcga::kVersionText[i])) << i;
 }
 
 // ---- the glyph blit, called with registers
