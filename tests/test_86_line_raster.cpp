@@ -20,6 +20,7 @@
 #include "pcmodel/machine.h"
 #include "raster/write_mode.h"
 #include "reference_model.h"
+#include "seeded_runs.h"
 
 namespace {
 
@@ -172,8 +173,9 @@ Line random_line(std::mt19937& rng, int i) {
     return l;
 }
 
+// MCGA_LINE86_SEED=<seed> reruns one seed alone.
 TEST(Image86LineRaster, SeededRandomLinesAgreeWithTheNativeBuild) {
-    for (uint32_t seed = 1; seed <= 6; ++seed) {
+    test::for_each_seed("MCGA_LINE86_SEED", 1, 6, [](uint32_t seed) {
         std::mt19937 rng(seed);
         RasterPair p;
         for (int i = 0; i < 400; ++i) {
@@ -183,14 +185,14 @@ TEST(Image86LineRaster, SeededRandomLinesAgreeWithTheNativeBuild) {
             p.draw(l, dashed);
             if (i % 20 == 19 || i < 20) {
                 const std::string diff = p.d.differences();
-                ASSERT_TRUE(diff.empty()) << "seed " << seed << ", line " << i << " (or one of the 19 before): "
-                                          << text(l, dashed) << (xor_mode ? " XOR" : " OR") << "\n"
+                ASSERT_TRUE(diff.empty()) << "line " << i << " (or one of the 19 before): " << text(l, dashed)
+                                          << (xor_mode ? " XOR" : " OR") << "\n"
                                           << diff;
             }
         }
         p.d.expect_same_state();
-        EXPECT_EQ(p.beyond_the_screen(), 0u) << "seed " << seed;
-    }
+        EXPECT_EQ(p.beyond_the_screen(), 0u);
+    });
 }
 
 // The same lines on the image alone, in XOR mode over an empty screen,
