@@ -2,7 +2,8 @@
 // clipping paths (inside, one edge, two edges, rejected by the outcodes,
 // an axis-parallel line clamped), divisor 2, and the bus lines' classes.
 // Instructions the emulator executes per call (a `rep` iteration counts as
-// one); the same on every run. A line that misses the window costs the
+// one) and the estimated 8086 clocks (EmulatorEngine::count_clocks); the
+// same on every run. A line that misses the window costs the
 // front end alone: frame, current position and clip.
 //
 //   build/mcga640_bench --benchmark_filter=Lines86
@@ -72,13 +73,16 @@ void Lines86Entry(benchmark::State& state) {
     }
     s.call("set_clip_window", c.clip);
     emu.count_instructions(true);
-    uint64_t instructions = 0;
+    emu.count_clocks(true);
+    uint64_t instructions = 0, clocks = 0;
     for (auto _ : state) {
         s.call("move_to", {110, 110});
         s.call(e->number, c.words);
         instructions = emu.last_instructions();
+        clocks = emu.last_clocks();
     }
     state.counters["instructions"] = static_cast<double>(instructions);
+    state.counters["clocks"] = static_cast<double>(clocks);
 }
 BENCHMARK(Lines86Entry)->DenseRange(0, static_cast<int>(std::size(kLineCalls)) - 1);
 

@@ -70,6 +70,7 @@ std::vector<mcga::Segment> segments_for(const Window& c, std::mt19937& rng) {
 
 TEST(Image86LineClip, OutcodeAndClipSegmentAgreeWithTheCppFunctions) {
     DualSession d(ImageUnderTest::Mcga86);
+    d.emulator().set_strict_8086(true);
     d.install();
     std::mt19937 rng(2886);
     for (const Window& c : kWindows) {
@@ -167,6 +168,8 @@ struct Lines86 : ::testing::Test {
     DualSession s{ImageUnderTest::Mcga86};
 
     void SetUp() override {
+        // Anything the 8086 would run differently from the emulator stops the call.
+        s.emulator().set_strict_8086(true);
         s.install();
         drawtest::acquire_memory(s, 200);
     }
