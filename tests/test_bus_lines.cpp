@@ -14,7 +14,9 @@ struct BusLines : DrawFixture, ::testing::WithParamInterface<test::ImageUnderTes
     // The same calls on the native build and on each real-mode image: the
     // C++ driver compiled for real mode and the 8086 image MCGA86.DRV.
     BusLines() {
-        if (GetParam() != test::ImageUnderTest::Mcga640) s = test::DualSession(GetParam());
+        if (GetParam() == test::ImageUnderTest::Mcga640) return;
+        s = test::DualSession(GetParam());
+        s.emulator().set_strict_8086(true);  // what the 8086 would run otherwise stops the call
     }
     void bus(int x1, int y1, int x2, int y2) { s.call("bus_line", {w(x1), w(y1), w(x2), w(y2)}); }
     void bus_rel(int dx, int dy) { s.call("bus_line_rel", {w(dx), w(dy)}); }

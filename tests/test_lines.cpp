@@ -12,7 +12,9 @@ struct LineEntries : DrawFixture, ::testing::WithParamInterface<test::ImageUnder
     // The same calls on the native build and on each real-mode image: the
     // C++ driver compiled for real mode and the 8086 image MCGA86.DRV.
     LineEntries() {
-        if (GetParam() != test::ImageUnderTest::Mcga640) s = test::DualSession(GetParam());
+        if (GetParam() == test::ImageUnderTest::Mcga640) return;
+        s = test::DualSession(GetParam());
+        s.emulator().set_strict_8086(true);  // what the 8086 would run otherwise stops the call
     }
     // Memory just past the frame buffer, up to the end of its segment.
     bool beyond_frame_buffer_untouched() {
