@@ -34,6 +34,8 @@
 #include "curves/pixel_list.h"
 #include "curves/integer_sqrt.h"
 #include "curves/thick_arc.h"
+#include "screen/screen_region.h"
+#include "state/cursor_state.h"
 
 // The load-time DriverState names the OR table by address; only its bytes
 // before that pointer are used here.
@@ -286,6 +288,75 @@ void emit_span_table(std::ostringstream& s) {
       << "\nINTEGER_SQRT_LIMIT_LOW equ " << hex(mcga::kIntegerSqrtLimit & 0xFFFF) << "\n";
 }
 
+// Images, the cursor and screen regions: the ScratchBuffer uses they
+// record, the fields of the saved region and of the cursor, the
+// ScratchBuffer's size and the arrow's two masks, read from the C++ source
+// beside this file (screen/cursor.cpp keeps them local to that unit).
+std::string read_arrow_mask(const std::string& text, const std::string& path, const char* name,
+                            unsigned char (&out)[mcga::kArrowRows]) {
+    const std::string mark = std::string(name) + "[kArrowRows] = {";
+    size_t at = text.find(mark);
+    if (at == std::string::npos) return path + ": no \"" + mark + "\"";
+    at += mark.size();
+    const size_t close = text.find('}', at);
+    if (close == std::string::npos) return path + ": " + name + " not closed";
+    const std::string cells = text.substr(at, close - at);
+    const char* p = cells.c_str();
+    for (unsigned r = 0; r < mcga::kArrowRows; ++r) {
+        while (*p == ' ' || *p == '\n' || *p == ',') ++p;
+        char* end = nullptr;
+        const long v = std::strtol(p, &end, 0);
+        if (end == p || v < 0 || v > 255) return path + ": " + name + " value " + std::to_string(r) + " unreadable";
+        out[r] = static_cast<unsigned char>(v);
+        p = end;
+    }
+    while (*p == ' ' || *p == '\n') ++p;
+    if (*p != '\0') return path + ": " + name + " has more than " + std::to_string(mcga::kArrowRows) + " values";
+    return "";
+}
+
+std::string emit_screen(std::ostringstream& s) {
+    using S = mcga::DriverState;
+    using R = mcga::SavedRegion;
+    using C = mcga::CursorState;
+    s << "; ---- images, cursor and screen regions\n"
+      << "SCRATCH_BYTES equ " << mcga::kScratchBytes << "\n"
+      << "MAX_CAPTURED_ROWS equ " << mcga::kMaxCapturedRows << "\n"
+      << "SCRATCH_USE_SAVED_REGION equ " << unsigned(mcga::ScratchUse::SavedRegion) << "\n"
+      << "SCRATCH_USE_CAPTURED_ROWS equ " << unsigned(mcga::ScratchUse::CapturedRows) << "\n"
+      << "SCRATCH_USE_ORIENTED_IMAGE equ " << unsigned(mcga::ScratchUse::OrientedImage) << "\n"
+      << "DS_region_saved equ " << offsetof(S, region) + offsetof(R, saved) << "\n"
+      << "DS_region_address equ " << offsetof(S, region) + offsetof(R, address) << "\n"
+      << "DS_region_bytes_per_row equ " << offsetof(S, region) + offsetof(R, bytes_per_row) << "\n"
+      << "DS_region_rows equ " << offsetof(S, region) + offsetof(R, rows) << "\n"
+      << "DS_cursor_visible equ " << offsetof(S, cursor) + offsetof(C, visible) << "\n"
+      << "DS_cursor_kind equ " << offsetof(S, cursor) + offsetof(C, kind) << "\n"
+      << "DS_cursor_half_size equ " << offsetof(S, cursor) + offsetof(C, half_size) << "\n"
+      << "DS_cursor_cross_x equ " << offsetof(S, cursor) + offsetof(C, cross_x) << "\n"
+      << "DS_cursor_cross_y equ " << offsetof(S, cursor) + offsetof(C, cross_y) << "\n"
+      << "DS_cursor_arrow_offset equ " << offsetof(S, cursor) + offsetof(C, arrow_offset) << "\n"
+      << "DS_cursor_arrow_bytes_per_row equ " << offsetof(S, cursor) + offsetof(C, arrow_bytes_per_row) << "\n"
+      << "DS_cursor_arrow_rows equ " << offsetof(S, cursor) + offsetof(C, arrow_rows) << "\n"
+      << "DS_cursor_arrow_saved equ " << offsetof(S, cursor) + offsetof(C, arrow_saved) << "\n"
+      << "ARROW_ROWS equ " << unsigned(mcga::kArrowRows) << "\n";
+    static_assert(sizeof(R::saved) == 1 && sizeof(R::address) == 2 && sizeof(R::bytes_per_row) == 2 &&
+                  sizeof(R::rows) == 2);
+    static_assert(sizeof(C::visible) == 1 && sizeof(C::kind) == 1 && sizeof(C::half_size) == 2 &&
+                  sizeof(C::arrow_offset) == 2 && sizeof(C::arrow_bytes_per_row) == 1 && sizeof(C::arrow_rows) == 1);
+    std::string path = __FILE__;
+    const size_t slash = path.find_last_of('/');
+    path = (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/../driver/screen/cursor.cpp";
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.empty()) return "cannot read " + path;
+    unsigned char and_mask[mcga::kArrowRows], or_mask[mcga::kArrowRows];
+    if (std::string e = read_arrow_mask(text, path, "kArrowAnd", and_mask); !e.empty()) return e;
+    if (std::string e = read_arrow_mask(text, path, "kArrowOr", or_mask); !e.empty()) return e;
+    s << "%macro EMIT_ARROW_MASKS 0\narrow_and_mask:\n" << bytes_lines(and_mask, mcga::kArrowRows)
+      << "arrow_or_mask:\n" << bytes_lines(or_mask, mcga::kArrowRows) << "%endmacro\n";
+    return "";
+}
+
 std::string generate() {
     std::ostringstream s;
     s << "; Generated by tools/gen_image86.cpp from the driver's C++ headers. Do not edit.\n";
@@ -299,6 +370,10 @@ std::string generate() {
     emit_span_table(s);
     emit_line_raster(s);
     if (const std::string error = emit_bus_offsets(s); !error.empty()) {
+        std::fprintf(stderr, "gen_image86: %s\n", error.c_str());
+        std::exit(1);
+    }
+    if (const std::string error = emit_screen(s); !error.empty()) {
         std::fprintf(stderr, "gen_image86: %s\n", error.c_str());
         std::exit(1);
     }
