@@ -3,9 +3,9 @@
 ; smaller radius r whose centres lie o = |rx - ry| either side of the centre
 ; along the longer axis, joined by two straight edges. Outline points come
 ; from the midpoint loop; the straight edges and the rows of filled discs go
-; through do_line (lines/line_entries.asm); a filled obround is the band and
-; round ends of a wide line along the long axis. Everything is written in the
-; current write mode.
+; through do_line (lines/line_entries.asm); a filled obround is one wide
+; line along the long axis (do_wide_line, lines/wide_line.asm). Everything
+; is written in the current write mode.
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
@@ -484,16 +484,13 @@ cc_device_rows:
   mov dx, bx
   jmp solid_line_raster
 
-; A filled obround: the wide line along the long axis of width 2r + 1 and
-; round ends (mcga::wide_line(x - o, y, x + o, y, 2r + 1, 2) or its
-; vertical form, lines/wide_line.cpp): nothing in an empty clip window, the
-; band as one filled rectangle of the box's short side by the edges' length,
-; then filled circles of radius r at the second end point and the first
-; when r is at least 2; the current position ends at the second end point.
-; A width above 32767 (r = 16384) draws nothing.
+; mcga::filled_obround (curves/circle.cpp): one wide line with round ends
+; along the long axis, of width 2r + 1, and nothing else:
+; wide_line(x - o, y, x + o, y, 2r + 1, 2) for a horizontal obround,
+; wide_line(x, y - o, x, y + o, 2r + 1, 2) for a vertical one (16-bit
+; wrapping values). The current position ends at the second end point.
 cc_filled_obround:
   mov si, [cc_o]
-  mov di, [cc_r]
   mov ax, [cc_x]
   mov bx, [cc_y]
   mov cx, ax
@@ -502,71 +499,16 @@ cc_filled_obround:
   je .vertical
   sub ax, si                    ; (x - o, y) to (x + o, y)
   add cx, si
-  jmp .ends
+  jmp .line
 .vertical:
   sub bx, si                    ; (x, y - o) to (x, y + o)
   add dx, si
-.ends:
-  push bp
-  push cx                       ; the second end point
-  push dx
-  push ax                       ; the first
-  push bx
-  push di                       ; r
-  mov si, [driver_state + DS_clip_xmin]
-  cmp si, [driver_state + DS_clip_xmax]
-  jg .end
-  mov si, [driver_state + DS_clip_ymin]
-  cmp si, [driver_state + DS_clip_ymax]
-  jg .end
-  cmp di, CIRCLE_MAX_RADIUS
-  jae .end
-  mov si, [cc_o]
-  mov ax, [cc_x]
-  mov bx, [cc_y]
-  mov cx, ax
-  mov dx, bx
-  cmp word [cc_ox], 0
-  je .vertical_band
-  sub ax, si                    ; (x - o, y - r) .. (x + o, y + r)
-  add cx, si
-  sub bx, di
-  add dx, di
-  jmp .band
-.vertical_band:
-  sub ax, di                    ; (x - r, y - o) .. (x + r, y + o)
-  add cx, di
-  sub bx, si
-  add dx, si
-.band:
-  call do_fill_rect
-  mov bp, sp                    ; the words pushed above
-  mov cx, [ss:bp]
-  cmp cx, 2
-  jb .end_bp
-  mov ax, [ss:bp + 8]           ; the second end point first
-  mov bx, [ss:bp + 6]
-  mov dx, cx
-  mov si, 1
-  call do_circle
-  mov bp, sp
-  mov cx, [ss:bp]
-  mov ax, [ss:bp + 4]
-  mov bx, [ss:bp + 2]
-  mov dx, cx
-  mov si, 1
-  call do_circle
-.end_bp:
-.end:
-  pop di
-  pop bx
-  pop ax
-  pop dx
-  pop cx
-  pop bp
-  mov [driver_state + DS_current_x], cx
-  mov [driver_state + DS_current_y], dx
-  ret
+.line:
+  mov si, [cc_r]
+  shl si, 1
+  inc si                        ; the width 2r + 1
+  mov di, 2                     ; filled, round ends
+  jmp do_wide_line
 
 ; mcga::entry_circle (curves/circle.cpp)
 ; Entry 21. In: [arg_x], [arg_y], [arg_rx], [arg_ry], [arg_fill].
