@@ -32,7 +32,8 @@ sf_lw:        dw 0              ; spans are cut to lw .. rw (span units)
 sf_rw:        dw 0
 sf_to_device: dw 0              ; origin_x - clip_xmin
 sf_y:         dw 0              ; the device row being drawn
-sf_end:       dw 0              ; 4 rows: the table offset past the last row
+sf_end:       dw 0
+sf_run:       dw 0              ; the shallow walk: x of the run's first point              ; 4 rows: the table offset past the last row
 section image
 
 ; mcga::span_unit (lines/span_fill.cpp): v in span units given the clip
@@ -122,13 +123,14 @@ span_rows:
 %%outside:
 %endmacro
 
-; walk_major (lines/span_fill.cpp): the points of an edge that moves more
-; along its major axis p than along q, from the end with the smaller p;
-; %1 = 0: (p, q) are (x, y), %1 = 1: (y, x).
-; In:  AX = pa, BX = qa, CX = pb, DX = qb, SI = du (1 .. 32767),
-;      DI = dv (below du); ES = the table
-; Destroys: AX, BX, CX, DX, SI, DI, BP, flags
-%macro WALK_MAJOR 1
+; The set-up shared by both walks of walk_major (lines/span_fill.cpp): the
+; ends ordered by p, the error term and its two steps, the minor step.
+; In:  AX = pa, BX = qa, CX = pb, DX = qb, SI = du (1 .. 32767), DI = dv
+;      (below du)
+; Out: SI = p, DI = q at the first point, CX = du (the steps after it),
+;      DX = the step of q (+-1), BP = the error term (a step of q is due
+;      when BP >= sf_t), sf_t = 2 du - 2 dv, sf_inc = 2 dv
+%macro WALK_START 0
   cmp cx, ax
   jge %%ordered
   xchg ax, cx
@@ -142,7 +144,7 @@ span_rows:
   sub cx, bp
   mov [sf_t], cx                ; 2 du - 2 dv
   mov cx, si                    ; du steps after the first point
-  lea bp, [si - 1]              ; the error term: d > 0 when bp >= 2 du - 2 dv
+  lea bp, [si - 1]              ; d > 0 exactly when bp >= 2 du - 2 dv
   cmp bx, dx
   mov dx, 1
   jle %%stepped
@@ -150,32 +152,116 @@ span_rows:
 %%stepped:
   mov si, ax                    ; si = p
   mov di, bx                    ; di = q
-%if %1
-  SPAN_EXTEND di, si
-%else
+%endmacro
+
+; walk_major with x the major axis (p = x, q = y): the points of one row
+; are a run of consecutive x, so only each run's first and last point are
+; recorded; the row's extremes are the same.
+; In:  as WALK_START; ES = the table
+; Destroys: AX, BX, CX, DX, SI, DI, BP, flags
+%macro WALK_SHALLOW 0
+  WALK_START
+  mov [sf_run], si
   SPAN_EXTEND si, di
-%endif
-%%step:                         ; per point, y major: 2 + 15 + 4 (error) + 71
-  inc si                        ; (extend, both words kept) + 17 (loop) = ~109
+%%step:                         ; a step in the row: 2 + 15 + 4 + 15 + 17 = 53 clocks
+  inc si
   cmp bp, [sf_t]
   jae %%minor
   add bp, [sf_inc]
-%if %1
-  SPAN_EXTEND di, si
-%else
+  loop %%step
+  jmp %%done
+%%minor:                        ; the run ends at the point before, which
+  dec si                        ; is recorded unless it began the run
+  cmp si, [sf_run]
+  je %%single
   SPAN_EXTEND si, di
-%endif
+%%single:
+  inc si
+  mov [sf_run], si
+  add di, dx
+  sub bp, [sf_t]
+  SPAN_EXTEND si, di
+  loop %%step
+%%done:
+  cmp si, [sf_run]
+  je %%recorded
+  SPAN_EXTEND si, di
+%%recorded:
+%endmacro
+
+; walk_major with x the major axis, every point recorded: for slopes of
+; 1/2 and more, where most runs are one or two points long.
+; In:  as WALK_START; ES = the table
+; Destroys: AX, BX, CX, DX, SI, DI, BP, flags
+%macro WALK_EVERY_POINT 0
+  WALK_START
+  SPAN_EXTEND si, di
+%%step:
+  inc si
+  cmp bp, [sf_t]
+  jae %%minor
+  add bp, [sf_inc]
+  SPAN_EXTEND si, di
   loop %%step
   jmp %%done
 %%minor:
   add di, dx
   sub bp, [sf_t]
-%if %1
-  SPAN_EXTEND di, si
-%else
   SPAN_EXTEND si, di
-%endif
   loop %%step
+%%done:
+%endmacro
+
+; walk_major with y the major axis (p = y, q = x): every step is a new row.
+; The rows of the table are one stretch of p: the steps above it only move
+; the error term on, the walk stops at its last row, and inside it the row
+; offset moves on by 4 a step with no test.
+; In:  as WALK_START; ES = the table
+; Destroys: AX, BX, CX, DX, SI, DI, BP, flags
+%macro WALK_STEEP 0
+  WALK_START
+%%above:                        ; rows above the table
+  cmp si, [sf_min_y]
+  jge %%reached
+  jcxz %%done
+  dec cx
+  inc si
+  cmp bp, [sf_t]
+  jae %%above_minor
+  add bp, [sf_inc]
+  jmp %%above
+%%above_minor:
+  add di, dx
+  sub bp, [sf_t]
+  jmp %%above
+%%reached:
+  cmp si, [sf_bottom]
+  jg %%done
+  mov bx, si
+  sub bx, [sf_min_y]
+  shl bx, 1
+  shl bx, 1                     ; bx = the row's table offset
+  mov ax, [sf_bottom]
+  sub ax, si                    ; the table's rows after this one
+  cmp ax, cx
+  jae %%counted
+  mov cx, ax
+%%counted:
+  inc cx                        ; the points to record
+%%row:                          ; per row: 2 + ~52 (widen) + 3 + 4 + 4 + 15 + 4
+  mov ax, di                    ; + 15 + 15 = ~114 clocks
+  SPAN_WIDEN
+  dec cx
+  jz %%done
+  add bx, 4
+  cmp bp, [sf_t]
+  jae %%row_minor
+  add bp, [sf_inc]
+  jmp %%row
+%%row_minor:
+  add di, dx
+  sub bp, [sf_t]
+  jmp %%row
 %%done:
 %endmacro
 
@@ -226,15 +312,23 @@ walk_edge:
   loop .diagonal
   pop bp
   ret
-.x_major:
-  WALK_MAJOR 0
+.x_major:                       ; runs of 2 points and more below a slope of 1/2
+  mov bp, di
+  shl bp, 1
+  cmp bp, si
+  jae .x_every_point
+  WALK_SHALLOW
+  pop bp
+  ret
+.x_every_point:
+  WALK_EVERY_POINT
   pop bp
   ret
 .y_major:                       ; p = y, q = x
   xchg ax, bx
   xchg cx, dx
   xchg si, di
-  WALK_MAJOR 1
+  WALK_STEEP
   pop bp
   ret
 
