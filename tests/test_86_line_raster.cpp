@@ -98,7 +98,8 @@ std::vector<Line> short_lines() {
     return out;
 }
 
-// The edge cases the rasterisers' description names, full rows and
+// The rasterisers' known edge cases (spans within and across bytes, a
+// single point, short walks in either order, dashes), full rows and
 // columns, and lines with an end off the screen: just off each edge, far
 // off, at the ends of the 16-bit range, missing the screen, touching a
 // corner, longer than 32767 pixels.
