@@ -28,6 +28,7 @@ sf_zsx:       dw 0              ; the window's width in span units, less 1
 sf_q:         dw 0, 0, 0, 0, 0, 0, 0, 0  ; the corners in span units
 sf_t:         dw 0              ; the walk: 2 du - 2 dv
 sf_inc:       dw 0              ;           2 dv
+sf_2du:       dw 0              ;           2 du
 sf_lw:        dw 0              ; spans are cut to lw .. rw (span units)
 sf_rw:        dw 0
 sf_to_device: dw 0              ; origin_x - clip_xmin
@@ -143,6 +144,8 @@ span_rows:
   shl cx, 1
   sub cx, bp
   mov [sf_t], cx                ; 2 du - 2 dv
+  add cx, bp
+  mov [sf_2du], cx              ; 2 du
   mov cx, si                    ; du steps after the first point
   lea bp, [si - 1]              ; d > 0 exactly when bp >= 2 du - 2 dv
   cmp bx, dx
@@ -220,20 +223,27 @@ span_rows:
 ; Destroys: AX, BX, CX, DX, SI, DI, BP, flags
 %macro WALK_STEEP 0
   WALK_START
-%%above:                        ; rows above the table
-  cmp si, [sf_min_y]
-  jge %%reached
-  jcxz %%done
-  dec cx
-  inc si
-  cmp bp, [sf_t]
-  jae %%above_minor
-  add bp, [sf_inc]
-  jmp %%above
-%%above_minor:
-  add di, dx
-  sub bp, [sf_t]
-  jmp %%above
+%%above:                        ; rows above the table: k = min_y - p steps
+  cmp si, [sf_min_y]            ; at once, the error term moved on by k 2 dv
+  jge %%reached                 ; and q by the 2 du it passes (one MUL and
+  mov ax, [sf_min_y]            ; one DIV an edge)
+  sub ax, si                    ; k, 1 .. 65535
+  cmp ax, cx
+  ja %%done                     ; every point above the table
+  sub cx, ax
+  add si, ax                    ; si = min_y
+  push dx
+  mul word [sf_inc]             ; k 2 dv, below 2^32 - 2^17
+  add ax, bp
+  adc dx, 0
+  div word [sf_2du]             ; ax = the steps of q (at most k), dx = the term
+  mov bp, dx
+  pop dx
+  test dx, dx
+  jns %%above_down
+  neg ax
+%%above_down:
+  add di, ax
 %%reached:
   cmp si, [sf_bottom]
   jg %%done
