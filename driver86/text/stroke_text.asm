@@ -72,11 +72,18 @@ stroke_draw_move:               ; 2+2+18+2+2+18 + 2 x 24 + 16 = 108 clocks
   add [driver_state + DS_current_y], dx
   ret
 
-; StrokePen::stroke: line_rel(dx s, dy s).
+; StrokePen::stroke: line_rel(dx s, dy s), as line from the current
+; position P to P + (dx s, dy s), which is the same call (line moves to its
+; first point, then draws relatively) but takes line's direct path for a
+; stroke with both ends inside the window at divisor 1.
 ; In: CX = dx, DX = dy, font units. Destroys: AX, BX, CX, DX, SI, DI, ES, flags
 stroke_draw_stroke:
   STROKE_SCALE
-  jmp do_line_rel
+  mov ax, [driver_state + DS_current_x]
+  mov bx, [driver_state + DS_current_y]
+  add cx, ax
+  add dx, bx
+  jmp do_line
 
 ; Extent::move and Extent::stroke: the pen's reach in font units.
 ; In: CX = dx, DX = dy, font units. Destroys: AX, BX, flags
