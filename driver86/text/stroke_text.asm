@@ -66,7 +66,7 @@ section image
 
 ; StrokePen::move: the current position moves by (dx s, dy s).
 ; In: CX = dx, DX = dy, font units. Destroys: BX, CX, DX, flags
-stroke_draw_move:               ; 2+2+18+2+2+18 + 2 x 24 + 16 = 108 clocks
+stroke_draw_move:               ; 2+2+17+2+2+17 + 2 x 22 + 16 = 102 clocks
   STROKE_SCALE
   add [driver_state + DS_current_x], cx
   add [driver_state + DS_current_y], dx
