@@ -3,11 +3,13 @@
 // a table of edge cases of the four entries (the bitmap substitution, the
 // symbol escape and its clearing, vertical text, overbars, sizes at the
 // edge of the 16-bit range on either side of the refusal, the clip window,
-// the zoom, strings wrapping in their segment), and seeded random stroke
-// text calls. DualSession compares frame buffer, memory and DriverState
-// after every call; the escape's effect shows in the next call's pixels.
+// the zoom, strings wrapping in their segment), seeded random stroke text
+// calls, and the fonts example script on both builds. DualSession compares
+// frame buffer, memory and DriverState after every call; the escape's
+// effect shows in the next call's pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -16,6 +18,9 @@
 #include "draw_support.h"
 #include "dual_session.h"
 #include "emu/emulator86.h"
+#include "image86_support.h"
+#include "lib/script/script_parser.h"
+#include "lib/script/script_runner.h"
 #include "pcmodel/machine.h"
 #include "text/stroke_font.h"
 
@@ -300,6 +305,20 @@ TEST(Image86Stroke, RandomStrokeCallsAgreeWithTheNativeBuild) {
         d.expect_same_state();
         if (::testing::Test::HasFailure()) break;
     }
+}
+
+// examples/fonts.calls (every stroke glyph and symbol, at several sizes
+// and divisors, beside bitmap text): the same lines and the same screen.
+TEST(Image86Stroke, FontsScriptDrawsTheNativeScreen) {
+    const host::CallScript script = host::parse_script_file(std::string(MCGA_SOURCE_DIR) + "/examples/fonts.calls");
+    ASSERT_TRUE(test::engine_runs_script("emulator86", script)) << "an entry of the script is missing";
+    const host::RunOutcome native = host::run_script(script, "native");
+    const host::RunOutcome image = host::run_script(script, "emulator86");
+    EXPECT_EQ(test::without_resident_size("emulator86", image.lines, false),
+              test::without_resident_size("emulator86", native.lines, true));
+    EXPECT_EQ(image.frame_buffer, native.frame_buffer);
+    EXPECT_NE(std::count(native.frame_buffer.begin(), native.frame_buffer.end(), uint8_t{0}),
+              static_cast<long>(native.frame_buffer.size()));
 }
 
 }  // namespace
