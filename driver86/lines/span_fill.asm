@@ -34,7 +34,7 @@ sf_rw:        dw 0
 sf_to_device: dw 0              ; origin_x - clip_xmin
 sf_y:         dw 0              ; the device row being drawn
 sf_end:       dw 0
-sf_run:       dw 0              ; the shallow walk: x of the run's first point              ; 4 rows: the table offset past the last row
+sf_rs:        dw 0              ; the shallow walk: 4 or -4, the row offset's step              ; 4 rows: the table offset past the last row
 section image
 
 ; mcga::span_unit (lines/span_fill.cpp): v in span units given the clip
@@ -157,61 +157,82 @@ span_rows:
   mov di, bx                    ; di = q
 %endmacro
 
-; walk_major with x the major axis (p = x, q = y): the points of one row
-; are a run of consecutive x, so only each run's first and last point are
-; recorded; the row's extremes are the same.
+; walk_major with x the major axis (p = x, q = y). The table's rows are
+; one stretch of q, which moves one way only: outside it the walk only
+; moves the error term on, and stops once q is past the table or moving
+; away from it; inside it the row offset and a count of the rows left
+; follow q's steps. The first point of a row widens both words, the points
+; after it in the same row (further right) the right word only.
 ; In:  as WALK_START; ES = the table
 ; Destroys: AX, BX, CX, DX, SI, DI, BP, flags
 %macro WALK_SHALLOW 0
   WALK_START
-  mov [sf_run], si
-  SPAN_EXTEND si, di
-%%step:                         ; a step in the row: 2 + 15 + 4 + 15 + 17 = 53 clocks
+  mov ax, 4
+  test dx, dx
+  jns %%row_step
+  neg ax
+%%row_step:
+  mov [sf_rs], ax               ; the row offset's step with q
+%%outside:                      ; (si, di) in no row of the table
+  cmp di, [sf_min_y]
+  jl %%above
+  cmp di, [sf_bottom]
+  jle %%inside
+  test dx, dx                   ; below it, moving down: nothing more
+  jns %%done
+  jmp %%outside_step
+%%above:
+  test dx, dx                   ; above it, moving up: nothing more
+  js %%done
+%%outside_step:
+  jcxz %%done
+  dec cx
+  inc si
+  cmp bp, [sf_t]
+  jae %%outside_minor
+  add bp, [sf_inc]
+  jmp %%outside_step
+%%outside_minor:
+  sub bp, [sf_t]
+  add di, dx
+  jmp %%outside
+%%inside:
+  mov bx, di
+  sub bx, [sf_min_y]
+  shl bx, 1
+  shl bx, 1                     ; bx = the row's table offset
+  test dx, dx                   ; ax = the table's rows past this one on
+  js %%rows_up                  ; the side q moves to
+  mov ax, [sf_bottom]
+  sub ax, di
+  jmp %%first
+%%rows_up:
+  mov ax, di
+  sub ax, [sf_min_y]
+%%first:                        ; the first point of a row: both words
+  cmp si, [es:bx]
+  jge %%left_kept
+  mov [es:bx], si
+%%left_kept:
+  cmp si, [es:bx + 2]
+  jle %%step
+  mov [es:bx + 2], si
+%%step:                         ; in the row: 6 + 3 + 2 + 15 + 4 + 15 + 18
+  jcxz %%done                   ; + 16 = 79 clocks
+  dec cx
   inc si
   cmp bp, [sf_t]
   jae %%minor
   add bp, [sf_inc]
-  loop %%step
-  jmp %%done
-%%minor:                        ; the run ends at the point before, which
-  dec si                        ; is recorded unless it began the run
-  cmp si, [sf_run]
-  je %%single
-  SPAN_EXTEND si, di
-%%single:
-  inc si
-  mov [sf_run], si
-  add di, dx
+  cmp si, [es:bx + 2]
+  jle %%step
+  mov [es:bx + 2], si
+  jmp %%step
+%%minor:                        ; the next row, or past the table
   sub bp, [sf_t]
-  SPAN_EXTEND si, di
-  loop %%step
-%%done:
-  cmp si, [sf_run]
-  je %%recorded
-  SPAN_EXTEND si, di
-%%recorded:
-%endmacro
-
-; walk_major with x the major axis, every point recorded: for slopes of
-; 1/2 and more, where most runs are one or two points long.
-; In:  as WALK_START; ES = the table
-; Destroys: AX, BX, CX, DX, SI, DI, BP, flags
-%macro WALK_EVERY_POINT 0
-  WALK_START
-  SPAN_EXTEND si, di
-%%step:
-  inc si
-  cmp bp, [sf_t]
-  jae %%minor
-  add bp, [sf_inc]
-  SPAN_EXTEND si, di
-  loop %%step
-  jmp %%done
-%%minor:
-  add di, dx
-  sub bp, [sf_t]
-  SPAN_EXTEND si, di
-  loop %%step
+  add bx, [sf_rs]
+  dec ax
+  jns %%first
 %%done:
 %endmacro
 
@@ -322,16 +343,8 @@ walk_edge:
   loop .diagonal
   pop bp
   ret
-.x_major:                       ; runs of 2 points and more below a slope of 1/2
-  mov bp, di
-  shl bp, 1
-  cmp bp, si
-  jae .x_every_point
+.x_major:
   WALK_SHALLOW
-  pop bp
-  ret
-.x_every_point:
-  WALK_EVERY_POINT
   pop bp
   ret
 .y_major:                       ; p = y, q = x
