@@ -34,8 +34,8 @@ stroke_string: dw 0, 0          ; far pointer to the length byte
 stroke_unit: dw 0               ; s, unsigned (32768 for size -32768)
 stroke_start_x: dw 0            ; the start point P
 stroke_start_y: dw 0
-stroke_pen_move: dw 0           ; the pen: move and stroke, CX = dx, DX = dy
-stroke_pen_stroke: dw 0         ;   in font units
+stroke_pens:                    ; the pen: move, then stroke, each called
+  dw 0, 0                       ;   with CX = 2 dx, DX = 2 dy (font units)
 ; The reach of the measuring walk, font units.
 stroke_at_x: dw 0
 stroke_at_y: dw 0
@@ -44,7 +44,9 @@ stroke_xmax: dw 0
 stroke_ymin: dw 0
 stroke_ymax: dw 0
 stroke_longest: dw 0
-; k * s for k = -STROKE_MAX_STEP .. STROKE_MAX_STEP, built once a call.
+; k * s for k = -STROKE_MAX_STEP .. STROKE_MAX_STEP, built when a call
+; draws at another s than the table holds (0: none yet; s is never 0 here).
+stroke_table_unit: dw 0
   times STROKE_MAX_STEP dw 0
 stroke_multiples:
   times STROKE_MAX_STEP + 1 dw 0
@@ -54,19 +56,18 @@ section image
 ; ---- the two pens the walk drives
 
 ; StrokePen (text/stroke_text.cpp): (dx, dy) scaled through the multiples.
-; In: CX = dx, DX = dy, font units. Out: CX = dx s, DX = dy s. Destroys: BX
+; In: CX = 2 dx, DX = 2 dy, font units. Out: CX = dx s, DX = dy s.
+; Destroys: BX
 %macro STROKE_SCALE 0
   mov bx, cx
-  shl bx, 1
   mov cx, [stroke_multiples + bx]
   mov bx, dx
-  shl bx, 1
   mov dx, [stroke_multiples + bx]
 %endmacro
 
 ; StrokePen::move: the current position moves by (dx s, dy s).
-; In: CX = dx, DX = dy, font units. Destroys: BX, CX, DX, flags
-stroke_draw_move:               ; 2+2+17+2+2+17 + 2 x 22 + 16 = 102 clocks
+; In: CX = 2 dx, DX = 2 dy, font units. Destroys: BX, CX, DX, flags
+stroke_draw_move:               ; 2+17+2+17 + 2 x 22 + 16 = 98 clocks
   STROKE_SCALE
   add [driver_state + DS_current_x], cx
   add [driver_state + DS_current_y], dx
@@ -76,8 +77,9 @@ stroke_draw_move:               ; 2+2+17+2+2+17 + 2 x 22 + 16 = 102 clocks
 ; position P to P + (dx s, dy s), which is the same call (line moves to its
 ; first point, then draws relatively) but takes line's direct path for a
 ; stroke with both ends inside the window at divisor 1.
-; In: CX = dx, DX = dy, font units. Destroys: AX, BX, CX, DX, SI, DI, ES, flags
-stroke_draw_stroke:
+; In: CX = 2 dx, DX = 2 dy, font units.
+; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
+stroke_draw_stroke:             ; 2+17+2+17 + 2 x 14 + 2 x 3 + 15 = 87 clocks
   STROKE_SCALE
   mov ax, [driver_state + DS_current_x]
   mov bx, [driver_state + DS_current_y]
@@ -86,8 +88,10 @@ stroke_draw_stroke:
   jmp do_line
 
 ; Extent::move and Extent::stroke: the pen's reach in font units.
-; In: CX = dx, DX = dy, font units. Destroys: AX, BX, flags
+; In: CX = 2 dx, DX = 2 dy, font units. Destroys: AX, BX, CX, DX, flags
 stroke_measure:
+  sar cx, 1
+  sar dx, 1
   mov bx, [stroke_longest]
   mov ax, cx
   test ax, ax
@@ -136,22 +140,22 @@ stroke_measure:
 ; units, in drawing order: the move onto the first line of vertical text,
 ; the step to each origin, the overbar, then the glyph program.
 ; In:  stroke_string, stroke_count (1..255), stroke_vertical, stroke_escape,
-;      stroke_pen_move and stroke_pen_stroke (each called with CX = dx,
-;      DX = dy and free to destroy AX BX CX DX SI DI ES)
+;      stroke_pens (move and stroke, each called with CX = 2 dx,
+;      DX = 2 dy and free to destroy AX BX CX DX SI DI ES)
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
 stroke_walk:
   mov byte [stroke_index], 0
   cmp byte [stroke_vertical], 0
   je .character
-  mov cx, -STROKE_LINE_STEP_X
-  mov dx, -STROKE_LINE_STEP_Y
-  call [stroke_pen_move]
+  mov cx, -2 * STROKE_LINE_STEP_X
+  mov dx, -2 * STROKE_LINE_STEP_Y
+  call [stroke_pens]
 .character:
   cmp byte [stroke_vertical], 0
   je .origin
-  mov cx, STROKE_LINE_STEP_X
-  mov dx, STROKE_LINE_STEP_Y
-  call [stroke_pen_move]
+  mov cx, 2 * STROKE_LINE_STEP_X
+  mov dx, 2 * STROKE_LINE_STEP_Y
+  call [stroke_pens]
 .origin:
   ; The code: character i lies at offset 1 + i, wrapping in its segment.
   les bx, [stroke_string]
@@ -163,14 +167,14 @@ stroke_walk:
   jns .glyph
   push ax
   xor cx, cx
-  mov dx, -STROKE_OVERBAR_RISE
-  call [stroke_pen_move]
-  mov cx, STROKE_ADVANCE
+  mov dx, -2 * STROKE_OVERBAR_RISE
+  call [stroke_pens]
+  mov cx, 2 * STROKE_ADVANCE
   xor dx, dx
-  call [stroke_pen_stroke]
-  mov cx, -STROKE_ADVANCE
-  mov dx, STROKE_OVERBAR_RISE
-  call [stroke_pen_move]
+  call [stroke_pens + 2]
+  mov cx, -2 * STROKE_ADVANCE
+  mov dx, 2 * STROKE_OVERBAR_RISE
+  call [stroke_pens]
   pop ax
 .glyph:
   ; The program: the escape reaches codes below 20h of the first character.
@@ -185,26 +189,22 @@ stroke_walk:
   cmp al, STROKE_SYMBOL_CODES
   jae .run
   mov si, [stroke_symbol_index + bx]
-.run:                           ; 16 + 3+4 + 11 + 2+2+2+2+2+2+2+2 + 19+4 + 29 + 12
-  lodsw                         ;   = 118 clocks an operation besides the pen
+.run:                           ; 16+3+4+11 + 2+2+2+2+2+2+3+2+2+4 + 30+8+15
+  lodsw                         ;   = 112 clocks an operation besides the pen
   test ax, ax
   jz .next
   push si
-  mov dl, ah                    ; pen in bit 7, dy in bits 0..6
+  mov bl, ah                    ; pen in bit 7, dy in bits 0..6
   cbw
-  mov cx, ax                    ; cx = dx
-  mov al, dl
-  shl al, 1
-  sar al, 1                     ; bit 6 becomes the sign
+  shl ax, 1
+  mov cx, ax                    ; cx = 2 dx
+  mov al, bl
+  shl al, 1                     ; CF = pen; al = 2 dy, bit 6 now the sign
+  sbb bx, bx                    ; bx = -1 for a stroke, 0 for a move
   cbw
-  mov dx, ax                    ; dx = dy
-  test byte [si - 1], 0x80
-  jnz .down
-  call [stroke_pen_move]
-  pop si
-  jmp .run
-.down:
-  call [stroke_pen_stroke]
+  mov dx, ax                    ; dx = 2 dy
+  and bx, 2
+  call [stroke_pens + bx]
   pop si
   jmp .run
 .next:
@@ -320,17 +320,21 @@ stroke_draw:
   mov [stroke_ymax], ax
   mov [stroke_longest], ax
   mov ax, stroke_measure
-  mov [stroke_pen_move], ax
-  mov [stroke_pen_stroke], ax
+  mov [stroke_pens], ax
+  mov [stroke_pens + 2], ax
   call stroke_walk
   call stroke_reach_fits
   jc .done
 .draw:
   ; k s for k = 1 .. STROKE_MAX_STEP upwards and downwards of the 0 in the
-  ; middle: 3+11+3+4+14+17 = 52 clocks a k.
+  ; middle: 3+11+3+4+14+17 = 52 clocks a k, 1,400 a table, made only when
+  ; s changes.
+  mov bx, [stroke_unit]
+  cmp bx, [stroke_table_unit]
+  je .table_made
+  mov [stroke_table_unit], bx
   push ds
   pop es
-  mov bx, [stroke_unit]
   mov di, stroke_multiples
   mov si, di
   xor ax, ax
@@ -345,8 +349,9 @@ stroke_draw:
   dec si
   mov [si], dx
   loop .multiple
-  mov word [stroke_pen_move], stroke_draw_move
-  mov word [stroke_pen_stroke], stroke_draw_stroke
+.table_made:
+  mov word [stroke_pens], stroke_draw_move
+  mov word [stroke_pens + 2], stroke_draw_stroke
   call stroke_walk
 .done:
   mov ax, [stroke_start_x]
