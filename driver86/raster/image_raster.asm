@@ -50,6 +50,9 @@ section image
   jnz %%shifted
 %%aligned_row:
   mov cx, [bp + 2]
+  mov ax, si
+  add ax, cx
+  jc %%byte_row                 ; the row passes the end of its segment
   shr cx, 1                     ; cx = whole words, cf = an odd byte first
   jnc %%words
   lodsb
@@ -63,6 +66,12 @@ section image
   inc di
   inc di
   loop %%word
+  jmp %%aligned_next
+%%byte_row:                     ; byte reads only, whose offsets wrap as a word's may not
+  lodsb
+  %1 [es:di], al
+  inc di
+  loop %%byte_row
 %%aligned_next:
   add si, [bp]
   add di, [bp + 4]
