@@ -3,8 +3,9 @@
 // DriverState, the DOS blocks with the SpanTable in the ScratchBuffer, and
 // the current position after every call), in the emulator's strict 8086
 // mode. Tables of edge cases for each band kind and each mend of the span
-// fill; seeded random calls checked against the independent model
-// (wide_line_model.h) as well; do_wide_line called with registers.
+// fill; do_wide_line called with registers. The wide-line suites and the
+// seeded calls against the model (test_wide_line.cpp, test_wide_random.cpp)
+// run on MCGA86.DRV too.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,8 +13,6 @@
 
 #include "draw_support.h"
 #include "emu/emulator86.h"
-#include "seeded_runs.h"
-#include "wide_line_model.h"
 
 namespace {
 
@@ -228,98 +227,6 @@ TEST_F(Wide86, DoWideLineInRegistersKeepsBp) {
         s.expect_same_state();
     }
     EXPECT_GT(lit_count(), 0);
-}
-
-// Seeded random wide lines on MCGA86.DRV, against the native build after
-// every call and against the model after every step.
-struct Wide86Run : test::ModelRun<Wide86Run, Dual86, refmodel::WideModel> {
-    using ModelRun::ModelRun;
-
-    int coord(int lo, int hi) {
-        switch (pick(0, 7)) {
-        case 0: return pick(-32768, 32767);
-        case 1: return pick(lo - 40, lo + 40);
-        case 2: return pick(hi - 40, hi + 40);
-        default: return pick(lo - 100, hi + 100);
-        }
-    }
-    int width() {
-        switch (pick(0, 11)) {
-        case 0: return pick(32768, 65535);
-        case 1: return pick(0, 32767);
-        case 2: case 3: return pick(40, 300);
-        case 4: case 5: return pick(0, 5);
-        default: return pick(0, 40);
-        }
-    }
-    // Round ends only up to width 2000 (the model lays discs pixel by pixel).
-    int style(int wd) {
-        const int styles[] = {0, 1, 2, 2, 3, 256, 258};
-        const int st = styles[pick(0, 6)];
-        return (st & 0xFF) == 2 && wd > 2000 && wd <= 32767 ? 1 : st;
-    }
-    void configure() {
-        int xmin = 0, ymin = 0, xmax = 639, ymax = 479, ox = 0, oy = 0;
-        uint16_t zoom = 1;
-        switch (pick(0, 4)) {
-        case 1:
-            xmin = pick(0, 600); xmax = pick(xmin, 639); ymin = pick(0, 440); ymax = pick(ymin, 479);
-            ox = xmin; oy = ymin;
-            break;
-        case 2:
-            xmin = pick(-3000, 3000); xmax = xmin + pick(0, 4000); ymin = pick(-3000, 3000); ymax = ymin + pick(0, 6000);
-            ox = pick(-1500, 900); oy = pick(-4500, 700);
-            break;
-        case 3: {
-            const uint16_t divisors[] = {2, 3, 5, 51};
-            zoom = divisors[pick(0, 3)];
-            xmin = pick(-5000, 5000); ymin = pick(-5000, 5000);
-            xmax = xmin + pick(0, 640 * 4); ymax = ymin + pick(0, 480 * 4);
-            ox = pick(-200, 400); oy = pick(-200, 300);
-            break;
-        }
-        case 4:
-            xmin = pick(-32768, -20000); xmax = pick(20000, 32767); ymin = pick(-32768, -20000); ymax = pick(20000, 32767);
-            ox = pick(-40000, -20000); oy = pick(-40000, -20000);
-            break;
-        default: break;
-        }
-        if (pick(0, 15) == 0) std::swap(xmin, xmax);
-        set_mapping(xmin, ymin, xmax, ymax, ox, oy, zoom);
-    }
-    void step() {
-        const int lx = std::min<int>(m.xmin, m.xmax), hx = std::max<int>(m.xmin, m.xmax);
-        const int ly = std::min<int>(m.ymin, m.ymax), hy = std::max<int>(m.ymin, m.ymax);
-        const int x1 = coord(lx, hx), y1 = coord(ly, hy);
-        switch (pick(0, 9)) {
-        case 0: case 1: case 2: case 3: {
-            const int x2 = coord(lx, hx), y2 = coord(ly, hy), wd = width(), st = style(wd);
-            call("wide_line", {x1, y1, x2, y2, wd, st});
-            m.wide_line(i16(x1), i16(y1), i16(x2), i16(y2), wd, st);
-            break;
-        }
-        case 4: {  // diagonal or axis-aligned, kept narrow (4a + 1 lines)
-            const int d = pick(-300, 300), kind = pick(0, 2), wd = kind == 2 ? pick(0, 120) : width(), st = style(wd);
-            const int x2 = x1 + (kind == 1 ? 0 : d), y2 = y1 + (kind == 0 ? 0 : kind == 1 ? d : (pick(0, 1) ? d : -d));
-            call("wide_line", {x1, y1, x2, y2, wd, st});
-            m.wide_line(i16(x1), i16(y1), i16(x2), i16(y2), wd, st);
-            break;
-        }
-        case 5: {
-            const int dx = pick(-200, 200), dy = pick(-200, 200), wd = width(), st = style(wd);
-            call("wide_line_rel", {dx, dy, wd, st});
-            m.wide_line_rel(dx, dy, wd, st);
-            break;
-        }
-        case 6: toggle_write_mode(); break;
-        case 7: move_to(x1, y1); break;
-        default: configure();
-        }
-    }
-};
-
-TEST(Wide86Random, AgreesWithTheNativeBuildAndTheModel) {
-    test::for_each_seed("MCGA_WIDE86_SEED", 8601, 12, [](uint32_t seed) { Wide86Run(seed).run(51, 40); });
 }
 
 }  // namespace
