@@ -190,7 +190,7 @@ stroke_walk:
   jae .run
   mov si, [stroke_symbol_index + bx]
 .run:                           ; 16+3+4+11 + 2+2+2+2+2+2+3+2+2+4 + 30+8+15
-  lodsw                         ;   = 112 clocks an operation besides the pen
+  lodsw                         ;   = 110 clocks an operation besides the pen
   test ax, ax
   jz .next
   push si
