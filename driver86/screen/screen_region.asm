@@ -147,13 +147,19 @@ END_ENTRY
 ; copied to their places; the others stay zero.
 ; Destroys: AX, BX, CX, DX, ES
 ENTRY capture_rows
-  les di, [arg_descriptor]
+  les di, [arg_descriptor]       ; byte writes: the offsets wrap within the segment
   mov ax, [driver_state + DS_scratch_buffer]
-  stosw
+  stosb
+  mov al, ah
+  stosb
   mov ax, [driver_state + DS_scratch_segment]
-  stosw
+  stosb
+  mov al, ah
+  stosb
   mov ax, BYTES_PER_ROW
-  stosw
+  stosb
+  mov al, ah
+  stosb
   mov ax, [driver_state + DS_scratch_segment]
   test ax, ax
   jz .done
