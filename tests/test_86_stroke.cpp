@@ -179,6 +179,11 @@ const std::vector<StrokeCase>& stroke_cases() {
           {"stroke_text", "_", 32759, 100, 2}, {"stroke_text", "\x04", 0, 0, 2}}},
         {"the longest move at the range's edge", kScreen, 1, false,
          {esc(), {"stroke_text", "\x04", -16000, 5400, 1260}, esc(), {"stroke_text", "\x04", -16000, 5400, 1261}}},
+        {"the pulse ending on 32767, and one past it", {8700, 0, 9339, 479, 0, 0}, 1, false,
+         {esc(), {"stroke_text", "\x13", 8767, 100, 1000}, esc(), {"stroke_text", "\x13", 8768, 200, 1000},
+          {"stroke_text", "\x13", 8768 - 18 * 1000 + 24000 - 1, 300, 1000}}},
+        {"vertical lines ending on 32767, and one past it", {0, 32000, 639, 32767, 0, 0}, 1, false,
+         {{"stroke_text", "Ag", 100, 32767 - 10 * 300 - 2 * 300, -300}, {"stroke_text", "Ag", 300, 32767 - 10 * 300 - 2 * 300 + 1, -300}}},
         {"255 characters measured, drawn in part", kScreen, 2, false,
          {{"stroke_text", std::string(255, 'x'), -3000, 200, 13}, {"stroke_text", std::string(255, 'y'), 600, 0, -1}}},
         {"255 characters refused", kScreen, 1, false, {{"stroke_text", std::string(255, 'm'), -3000, 200, 17}}},
@@ -305,6 +310,40 @@ TEST(Image86Stroke, RandomStrokeCallsAgreeWithTheNativeBuild) {
         d.expect_same_state();
         if (::testing::Test::HasFailure()) break;
     }
+}
+
+// Start points and sizes near the 16-bit range's edges, where the image's
+// quick bound fails and its exact measure decides: the clip window around
+// the start point, so that a string drawn shows on the screen.
+TEST(Image86Stroke, SeededStringsNearTheRangeEdgesAreRefusedAsTheNativeBuildRefusesThem) {
+    DualSession d(ImageUnderTest::Mcga86);
+    d.install();
+    std::mt19937 rng(1632);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto clamp16 = [](int v) { return v < -32768 ? -32768 : v > 32767 ? 32767 : v; };
+    int drawn = 0, refused = 0;
+    for (int i = 0; i < 200; ++i) {
+        const int edge = 32767 - pick(0, 3000);
+        const int x = pick(0, 2) == 0 ? pick(-32768, 32767) : (pick(0, 1) ? edge : -edge - 1);
+        const int y = pick(0, 2) == 0 ? pick(-32768, 32767) : (pick(0, 1) ? edge : -edge - 1);
+        const int magnitude = pick(0, 3) == 0 ? pick(1, 4000) : pick(1, 60);
+        const int size = pick(0, 2) == 0 ? -magnitude : magnitude;
+        std::string chars;
+        const int n = pick(1, 12);
+        for (int k = 0; k < n; ++k) chars += static_cast<char>(pick(0, 4) == 0 ? pick(0, 0x1F) : pick(0x20, 0xFF));
+        if (pick(0, 4) == 0) run(d, esc());
+        const int xmin = clamp16(x - 200), ymin = clamp16(y - 200);
+        d.call("set_clip_window", {w(xmin), w(ymin), w(clamp16(xmin + 639)), w(clamp16(ymin + 479))});
+        d.on_both([](pcmodel::Machine& m) { std::fill_n(m.memory() + 0xA0000, 38400, uint8_t{0}); });
+        run(d, Call{"stroke_text", chars, x, y, size});
+        d.expect_same_state();
+        if (::testing::Test::HasFailure()) break;
+        const std::vector<uint8_t> fb = d.frame_buffer();
+        (std::count(fb.begin(), fb.end(), uint8_t{0}) == static_cast<long>(fb.size()) ? refused : drawn)++;
+    }
+    // Both outcomes occur among the cases.
+    EXPECT_GT(drawn, 20);
+    EXPECT_GT(refused, 20);
 }
 
 // examples/fonts.calls (every stroke glyph and symbol, at several sizes
