@@ -15,8 +15,9 @@
 ;
 ; The edges' walk keeps its error term as an unsigned word in 0 .. 2 du - 1
 ; (the midpoint decision value moved up by 2 du - 2 dv - 1), so extents up
-; to 32767 need no 32-bit sums. No MUL or DIV per row: the divisions of
-; span_unit run once a corner.
+; to 32767 need no 32-bit sums. No MUL or DIV per row: span_unit divides
+; once a corner, a steep edge passes the rows above the table with one MUL
+; and one DIV.
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
