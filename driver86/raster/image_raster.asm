@@ -35,6 +35,10 @@ section image
   mov ax, FRAME_BUFFER_SEGMENT
   mov es, ax
   push bp
+  push word [image_rows]        ; [bp + 8] = rows left (shifted rows)
+  mov ax, 0xFFFF
+  shr ax, cl
+  push ax                       ; [bp + 6] = 0xFFFF >> s: a rotated word's own bits
   mov ax, BYTES_PER_ROW
   sub ax, [image_bytes]
   push ax                       ; [bp + 4] = 80 - bytes: to the next device row
@@ -79,6 +83,52 @@ section image
   jnz %%aligned_row
   jmp %%done
 %%shifted:
+  ; two image bytes a step as one big-endian word rotated right by s: its
+  ; low 16 - s bits are the step's own, its top s bits (the second byte's
+  ; low bits) go to the next step
+  mov ax, si
+  add ax, [bp + 2]
+  jc %%shifted_bytes            ; the row passes the end of its segment
+  mov ch, [bp + 2]
+  xor dx, dx                    ; dx = the bits carried in at the top, none first
+  shr ch, 1                     ; ch = pairs of bytes
+  jz %%odd_byte
+%%pair:                         ; 12+4+(8+4s)+2+18+3+3+2+4+23+4+3+16 = 102+4s clocks for two bytes
+  lodsw
+  xchg al, ah                   ; ax = first byte : second byte
+  ror ax, cl
+  mov bx, ax
+  and ax, [bp + 6]
+  xor bx, ax                    ; bx = the second byte's low s bits, at the top
+  or ax, dx
+  mov dx, bx
+  xchg al, ah
+  %1 [es:di], ax
+  inc di
+  inc di
+  dec ch
+  jnz %%pair
+%%odd_byte:
+  test byte [bp + 2], 1
+  jz %%spill
+  lodsb
+  mov bl, al
+  shr bl, cl
+  or bl, dh
+  %1 [es:di], bl
+  inc di
+  mov ah, al
+  xor al, al
+  shr ax, cl
+  mov dh, al                    ; dh = its low s bits, at the left
+%%spill:
+  %1 [es:di], dh
+  add si, [bp]
+  add di, [bp + 4]
+  dec word [bp + 8]
+  jnz %%shifted
+  jmp %%done
+%%shifted_bytes:                ; byte reads only, whose offsets wrap as a word's may not
   mov ch, [bp + 2]              ; ch = bytes (at most 80), cl = s
   xor ah, ah                    ; ah = carry, 0 before the first byte
 %%byte:                         ; 12+2+(8+4s)+23+2+2+3+16 = 68+4s clocks a byte
@@ -95,11 +145,11 @@ section image
   %1 [es:di], al
   add si, [bp]
   add di, [bp + 4]
-  dec dx
+  dec word [bp + 8]
   jnz %%shifted
 %%done:
   pop ds
-  add sp, 6
+  add sp, 10
   pop bp
   ret
 %endmacro
