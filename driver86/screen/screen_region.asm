@@ -90,8 +90,11 @@ ENTRY save_region
   push ds
   mov cx, FRAME_BUFFER_SEGMENT
   mov ds, cx
-.row:
+.row:                           ; a word at a time, the odd byte last
   mov cx, ax
+  shr cx, 1
+  rep movsw
+  adc cx, cx
   rep movsb
   add si, bx
   dec dx
@@ -128,8 +131,11 @@ ENTRY restore_region
   xor si, si
   mov ds, ax                    ; ds:si = the saved bytes
   mov ax, cx
-.row:
+.row:                           ; a word at a time, the odd byte last
   mov cx, ax
+  shr cx, 1
+  rep movsw
+  adc cx, cx
   rep movsb
   add di, bx
   dec dx
@@ -138,6 +144,20 @@ ENTRY restore_region
 .done:
   EXIT
 END_ENTRY
+
+; The words of the given number of captured rows, 40 a row.
+; In:  AX = rows (at most 204).  Out: AX = 40 rows.  Destroys: flags
+capture_words:
+  push cx
+  shl ax, 1
+  shl ax, 1
+  shl ax, 1
+  mov cx, ax
+  shl ax, 1
+  shl ax, 1
+  add ax, cx
+  pop cx
+  ret
 
 ; mcga::capture_rows (screen/screen_region.cpp)
 ; Entry 51. In: [arg_first_row], [arg_row_count], [arg_descriptor] far.
@@ -174,68 +194,62 @@ ENTRY capture_rows
   mov byte [driver_state + DS_scratch_use], SCRATCH_USE_CAPTURED_ROWS
   mov dx, cx                    ; dx = n
   mov ax, cx
-  shl ax, 1
-  shl ax, 1
-  shl ax, 1
-  shl ax, 1
-  mov cx, ax
-  shl ax, 1
-  shl ax, 1
-  add cx, ax                    ; cx = 80 n bytes, 40 n words
-  shr cx, 1
-  mov di, [driver_state + DS_scratch_buffer]
-  xor ax, ax
-  rep stosw
+  call capture_words
+  push ax                       ; the words of n rows
   ; the rows first .. first + n - 1 that lie on the screen
+  xor cx, cx                    ; cx = from - first
   mov bx, [arg_first_row]
   cmp bx, SCREEN_MAX_Y
-  jg .done
+  jg .none
   add dx, bx
   dec dx                        ; dx = last row, no wrap below 480
   cmp dx, SCREEN_MAX_Y
   jle .last
   mov dx, SCREEN_MAX_Y
 .last:
-  xor ax, ax                    ; ax = from - first when first >= 0
   test bx, bx
   jns .from
-  mov ax, bx
-  neg ax                        ; ax = -first
+  mov cx, bx
+  neg cx                        ; from - first = -first
   xor bx, bx                    ; from = 0
 .from:
   cmp bx, dx
-  jg .done
+  jg .none
   sub dx, bx
   inc dx                        ; dx = rows to copy
-  mov cx, ax
-  shl ax, 1
-  shl ax, 1
-  shl ax, 1
-  shl ax, 1                     ; ax = 16 (from - first)
-  shl cx, 1
-  shl cx, 1
-  shl cx, 1
-  shl cx, 1
-  shl cx, 1
-  shl cx, 1                     ; cx = 64 (from - first)
-  add ax, cx
-  add ax, [driver_state + DS_scratch_buffer]
-  mov di, ax                    ; es:di = the place of row `from`
-  shl bx, 1
-  mov si, [row_offset + bx]
+  jmp .fill
+.none:
+  xor cx, cx
+  xor dx, dx
+.fill:
+  ; the copy's bytes are cleared only where no row is copied: before the
+  ; first copied row and after the last, the same bytes in the end
+  mov ax, cx
+  call capture_words
+  mov cx, ax                    ; cx = words before the copied rows
   mov ax, dx
-  shl ax, 1
-  shl ax, 1
-  shl ax, 1
-  mov cx, ax
-  shl ax, 1
-  shl ax, 1
-  add cx, ax                    ; cx = 40 words a row
+  call capture_words
+  mov dx, ax                    ; dx = words copied
+  pop ax
+  sub ax, cx
+  sub ax, dx
+  push ax                       ; the words after them
+  mov di, [driver_state + DS_scratch_buffer]
+  xor ax, ax
+  rep stosw
+  mov cx, dx
+  jcxz .tail
+  shl bx, 1
+  mov si, [row_offset + bx]     ; si = row `from`
   push ds
   mov ax, FRAME_BUFFER_SEGMENT
   mov ds, ax
   rep movsw
   pop ds
+.tail:
+  pop cx
+  xor ax, ax
+  rep stosw
 .done:
   EXIT
 END_ENTRY
