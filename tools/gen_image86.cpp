@@ -369,7 +369,9 @@ std::string emit_screen(std::ostringstream& s) {
 // the vertical text's steps included), which sizes its table of multiples;
 // STROKE_REACH, a bound on how far (in font units, along either axis) the pen
 // gets per character from a string's start point, so that a string of n
-// characters stays within (n + 1) * STROKE_REACH units of it.
+// characters stays within (n + 1) * STROKE_REACH units of it. Each program
+// has four signed bytes before its label: the box of its pen positions
+// from the glyph origin, xmin, xmax, ymin, ymax (within STROKE_MAX_STEP).
 void emit_stroke_font(std::ostringstream& s) {
     using mcga::PenOp;
     std::vector<const PenOp*> programs;
@@ -393,7 +395,7 @@ void emit_stroke_font(std::ostringstream& s) {
     std::ostringstream text;
     for (size_t i = 0; i < programs.size(); ++i) {
         std::vector<unsigned char> b;
-        int x = 0, y = 0;
+        int x = 0, y = 0, xmin = 0, xmax = 0, ymin = 0, ymax = 0;
         for (const PenOp* op = programs[i];; ++op) {
             b.push_back(op->dx);
             b.push_back(op->pen_dy);
@@ -402,9 +404,13 @@ void emit_stroke_font(std::ostringstream& s) {
             max_step = std::max({max_step, std::abs(dx), std::abs(dy)});
             x += dx, y += dy;
             reach = std::max({reach, std::abs(x), std::abs(y)});
+            xmin = std::min(xmin, x), xmax = std::max(xmax, x), ymin = std::min(ymin, y), ymax = std::max(ymax, y);
         }
+        max_step = std::max({max_step, -xmin, xmax, -ymin, ymax});
+        const unsigned char box[] = {static_cast<unsigned char>(xmin & 0xFF), static_cast<unsigned char>(xmax & 0xFF),
+                                     static_cast<unsigned char>(ymin & 0xFF), static_cast<unsigned char>(ymax & 0xFF)};
         bytes += b.size();
-        text << "stroke_program_" << i << ":\n" << bytes_lines(b.data(), b.size());
+        text << bytes_lines(box, 4) << "stroke_program_" << i << ":\n" << bytes_lines(b.data(), b.size());
     }
     s << "; ---- stroke text: " << programs.size() << " programs, " << bytes << " bytes\n"
       << "STROKE_MAX_STEP equ " << max_step << "\nSTROKE_REACH equ " << reach + 10 << "\n"

@@ -29,9 +29,13 @@ stroke_vertical: db 0           ; 1 for a negative size
 stroke_escape: db 0             ; symbol_escape as the call found it
 stroke_count: db 0              ; n, 1..255
 stroke_index: db 0              ; the character being walked
+stroke_direct: db 0             ; 1 when a glyph inside the window may be
+                                ;   drawn straight (the drawing walk, divisor 1)
   align 2, db 0
 stroke_string: dw 0, 0          ; far pointer to the length byte
 stroke_unit: dw 0               ; s, unsigned (32768 for size -32768)
+stroke_device_dx: dw 0          ; device - world at divisor 1: origin minus
+stroke_device_dy: dw 0          ;   the window's corner
 stroke_start_x: dw 0            ; the start point P
 stroke_start_y: dw 0
 stroke_pens:                    ; the pen: move, then stroke, each called
@@ -86,6 +90,98 @@ stroke_draw_stroke:             ; 2+17+2+17 + 2 x 14 + 2 x 3 + 15 = 87 clocks
   add cx, ax
   add dx, bx
   jmp do_line
+
+; StrokePen::stroke for a glyph whose every pen position lies inside the
+; window at divisor 1: line_rel keeps such a segment whole, so it is mapped
+; and drawn here at once, as draw_clipped_solid of the line family does it
+; (coinciding points one pixel on the screen, axis-parallel lines from
+; their smaller end), and the current position moves to its end.
+; In: CX = 2 dx, DX = 2 dy, font units.
+; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
+stroke_direct_stroke:           ; 38 + 28+6 + 30 + 28+12 + 3+4+3+4 + 15 = 171 clocks
+  STROKE_SCALE                  ;   to the rasteriser, a slanted stroke
+  mov ax, [driver_state + DS_current_x]
+  mov bx, [driver_state + DS_current_y]
+  add cx, ax
+  add dx, bx
+  mov [driver_state + DS_current_x], cx
+  mov [driver_state + DS_current_y], dx
+  mov si, [stroke_device_dx]
+  mov di, [stroke_device_dy]
+  add ax, si
+  add cx, si
+  add bx, di
+  add dx, di
+  cmp ax, cx
+  jne .not_vertical
+  cmp bx, dx
+  je .point
+  jl .draw
+  jmp short .exchange
+.not_vertical:
+  cmp bx, dx
+  jne .draw
+  cmp ax, cx
+  jle .draw
+.exchange:
+  xchg ax, cx
+  xchg bx, dx
+.draw:
+  jmp solid_line_raster
+.point:
+  cmp cx, SCREEN_MAX_X          ; unsigned: negative x is off the screen too
+  ja .off
+  cmp dx, SCREEN_MAX_Y
+  ja .off
+  CALL_RASTER point
+.off:
+  ret
+
+; Chooses the stroke pen of the glyph whose program SI points at: straight
+; drawing when the box of its pen positions, scaled from the current
+; position, lies inside the window, else line_rel. The string's reach has
+; been checked, so no sum here leaves the 16-bit range.
+; In: SI = the program (its box in the 4 bytes before). Destroys: AX, BX, CX, flags
+stroke_choose_pen:
+  mov cx, [driver_state + DS_current_x]
+  mov al, [si - 4]              ; xmin
+  cbw
+  shl ax, 1
+  mov bx, ax
+  mov ax, [stroke_multiples + bx]
+  add ax, cx
+  cmp ax, [driver_state + DS_clip_xmin]
+  jl .through_line
+  mov al, [si - 3]              ; xmax
+  cbw
+  shl ax, 1
+  mov bx, ax
+  mov ax, [stroke_multiples + bx]
+  add ax, cx
+  cmp ax, [driver_state + DS_clip_xmax]
+  jg .through_line
+  mov cx, [driver_state + DS_current_y]
+  mov al, [si - 2]              ; ymin
+  cbw
+  shl ax, 1
+  mov bx, ax
+  mov ax, [stroke_multiples + bx]
+  add ax, cx
+  cmp ax, [driver_state + DS_clip_ymin]
+  jl .through_line
+  mov al, [si - 1]              ; ymax
+  cbw
+  shl ax, 1
+  mov bx, ax
+  mov ax, [stroke_multiples + bx]
+  add ax, cx
+  cmp ax, [driver_state + DS_clip_ymax]
+  jg .through_line
+  mov word [stroke_pens + 2], stroke_direct_stroke
+  ret
+.through_line:
+  mov word [stroke_pens + 2], stroke_draw_stroke
+  ret
 
 ; Extent::move and Extent::stroke: the pen's reach in font units.
 ; In: CX = 2 dx, DX = 2 dy, font units. Destroys: AX, BX, CX, DX, flags
@@ -183,12 +279,16 @@ stroke_walk:
   shl bx, 1
   mov si, [stroke_main_index + bx]
   cmp byte [stroke_index], 0
-  jne .run
+  jne .run_glyph
   cmp byte [stroke_escape], 0
-  je .run
+  je .run_glyph
   cmp al, STROKE_SYMBOL_CODES
-  jae .run
+  jae .run_glyph
   mov si, [stroke_symbol_index + bx]
+.run_glyph:
+  cmp byte [stroke_direct], 0
+  je .run
+  call stroke_choose_pen
 .run:                           ; 16+3+4+11 + 2+2+2+2+2+2+3+2+2+4 + 30+8+15
   lodsw                         ;   = 110 clocks an operation besides the pen
   test ax, ax
@@ -208,6 +308,10 @@ stroke_walk:
   pop si
   jmp .run
 .next:
+  cmp byte [stroke_direct], 0
+  je .counted
+  mov word [stroke_pens + 2], stroke_draw_stroke   ; the next overbar
+.counted:
   inc byte [stroke_index]
   mov al, [stroke_index]
   cmp al, [stroke_count]
@@ -322,6 +426,7 @@ stroke_draw:
   mov ax, stroke_measure
   mov [stroke_pens], ax
   mov [stroke_pens + 2], ax
+  mov byte [stroke_direct], 0
   call stroke_walk
   call stroke_reach_fits
   jc .done
@@ -352,6 +457,18 @@ stroke_draw:
 .table_made:
   mov word [stroke_pens], stroke_draw_move
   mov word [stroke_pens + 2], stroke_draw_stroke
+  xor al, al
+  cmp word [driver_state + DS_zoom], 1
+  jne .direct_set
+  mov ax, [driver_state + DS_origin_x]
+  sub ax, [driver_state + DS_clip_xmin]
+  mov [stroke_device_dx], ax
+  mov ax, [driver_state + DS_origin_y]
+  sub ax, [driver_state + DS_clip_ymin]
+  mov [stroke_device_dy], ax
+  mov al, 1
+.direct_set:
+  mov [stroke_direct], al
   call stroke_walk
 .done:
   mov ax, [stroke_start_x]
