@@ -1,10 +1,11 @@
 // Stroke text on the 8086 image MCGA86.DRV against the native build: the
-// image's StrokeFont (both indexes and every program) is the C++ build's,
-// a table of edge cases of the four entries (the bitmap substitution, the
-// symbol escape and its clearing, vertical text, overbars, sizes at the
-// edge of the 16-bit range on either side of the refusal, the clip window,
-// the zoom, strings wrapping in their segment), seeded random stroke text
-// calls, and the fonts example script on both builds. DualSession compares
+// image's StrokeFont (both indexes, every program and the box of its pen
+// positions) is the C++ build's, a table of edge cases of the four entries
+// (the bitmap substitution, the symbol escape and its clearing, vertical
+// text, overbars, sizes at the edge of the 16-bit range on either side of
+// the refusal, glyphs on and over each edge of the window, the zoom,
+// strings wrapping in their segment), seeded random stroke text calls,
+// and the fonts example script on both builds. DualSession compares
 // frame buffer, memory and DriverState after every call; the escape's
 // effect shows in the next call's pixels.
 #include <gtest/gtest.h>
@@ -53,12 +54,19 @@ TEST(Image86Stroke, FontIsTheNativeFont) {
         for (unsigned c = 0; c < ix.codes; ++c) {
             SCOPED_TRACE(std::string(ix.label) + " code " + std::to_string(c));
             const uint16_t at = word(static_cast<uint16_t>(symbol(ix.label) + 2 * c));
+            int x = 0, y = 0, box[4] = {0, 0, 0, 0};  // xmin, xmax, ymin, ymax of the pen positions
             for (unsigned k = 0;; ++k) {
                 const mcga::PenOp op = ix.programs[c][k];
                 ASSERT_EQ(byte(static_cast<uint16_t>(at + 2 * k)), op.dx) << "operation " << k;
                 ASSERT_EQ(byte(static_cast<uint16_t>(at + 2 * k + 1)), op.pen_dy) << "operation " << k;
                 if (mcga::pen_is_end(op)) break;
+                x += mcga::pen_dx(op), y += mcga::pen_dy(op);
+                box[0] = std::min(box[0], x), box[1] = std::max(box[1], x);
+                box[2] = std::min(box[2], y), box[3] = std::max(box[3], y);
             }
+            // The box before the program, signed bytes.
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(static_cast<int8_t>(byte(static_cast<uint16_t>(at - 4 + i))), box[i]) << "box byte " << i;
         }
     // Codes sharing a program share it in the image too.
     EXPECT_EQ(word(symbol("stroke_main_index") + 2 * 0x20), word(symbol("stroke_symbol_index") + 2 * 0x1F));
