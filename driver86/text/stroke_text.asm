@@ -14,6 +14,11 @@
 ; STROKE_REACH times s from a start point well inside the range; the rest
 ; are walked once in font units first, measuring the pen's reach exactly.
 ;
+; At divisor 1 a glyph whose box of pen positions lies inside the window is
+; drawn straight: each stroke mapped by two adds and handed to the line
+; rasteriser, as line_rel would after finding both ends inside. Any other
+; glyph, and every overbar, goes through the line entry.
+;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
 STROKE_ESCAPE_MARKER equ 0xFF
