@@ -103,7 +103,7 @@ stroke_draw_stroke:             ; 2+17+2+17 + 2 x 14 + 2 x 3 + 15 = 87 clocks
 ; their smaller end), and the current position moves to its end.
 ; In: CX = 2 dx, DX = 2 dy, font units.
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
-stroke_direct_stroke:           ; 38 + 28+6 + 30 + 28+12 + 3+4+3+4 + 15 = 171 clocks
+stroke_direct_stroke:           ; 38 + 28+6 + 30 + 28+12 + 3+16+3+16 + 15 = 195 clocks
   STROKE_SCALE                  ;   to the rasteriser, a slanted stroke
   mov ax, [driver_state + DS_current_x]
   mov bx, [driver_state + DS_current_y]
