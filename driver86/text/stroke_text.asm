@@ -1,7 +1,7 @@
 ; Text in the StrokeFont: each character's program of pen moves, scaled by
-; the unit s = |size| and drawn as solid lines through do_line_rel, so
-; strokes are clipped, mapped and written in the write mode exactly as host
-; lines are. A negative size runs the text downwards, each glyph upright,
+; the unit s = |size| and drawn as solid lines as line_rel draws them (do_line
+; from the current position is the same call), so strokes are clipped,
+; mapped and written in the write mode exactly as host lines are. A negative size runs the text downwards, each glyph upright,
 ; 10 units a line; size 0 draws nothing. At size 1 and divisor 1 most
 ; strings go to bitmap text instead. After every call the current position
 ; is the string's start point, except after the symbol escape (a zero length
