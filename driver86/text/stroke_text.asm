@@ -16,8 +16,9 @@
 ;
 ; At divisor 1 a glyph whose box of pen positions lies inside the window is
 ; drawn straight: each stroke mapped by two adds and handed to the line
-; rasteriser, as line_rel would after finding both ends inside. Any other
-; glyph, and every overbar, goes through the line entry.
+; rasteriser, as line_rel would after finding both ends inside; so is an
+; overbar inside the window. Any other glyph or bar goes through the line
+; entry.
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
@@ -188,6 +189,28 @@ stroke_choose_pen:
   mov word [stroke_pens + 2], stroke_draw_stroke
   ret
 
+; Chooses the stroke pen of an overbar, the pen already raised onto its
+; row: straight drawing when the bar, 8 s long from the current position,
+; lies inside the window, else line_rel.
+; Destroys: AX, flags
+stroke_choose_bar_pen:
+  mov ax, [driver_state + DS_current_y]
+  cmp ax, [driver_state + DS_clip_ymin]
+  jl .through_line
+  cmp ax, [driver_state + DS_clip_ymax]
+  jg .through_line
+  mov ax, [driver_state + DS_current_x]
+  cmp ax, [driver_state + DS_clip_xmin]
+  jl .through_line
+  add ax, [stroke_multiples + 2 * STROKE_ADVANCE]
+  cmp ax, [driver_state + DS_clip_xmax]
+  jg .through_line
+  mov word [stroke_pens + 2], stroke_direct_stroke
+  ret
+.through_line:
+  mov word [stroke_pens + 2], stroke_draw_stroke
+  ret
+
 ; Extent::move and Extent::stroke: the pen's reach in font units.
 ; In: CX = 2 dx, DX = 2 dy, font units. Destroys: AX, BX, CX, DX, flags
 stroke_measure:
@@ -270,6 +293,10 @@ stroke_walk:
   xor cx, cx
   mov dx, -2 * STROKE_OVERBAR_RISE
   call [stroke_pens]
+  cmp byte [stroke_direct], 0
+  je .bar
+  call stroke_choose_bar_pen
+.bar:
   mov cx, 2 * STROKE_ADVANCE
   xor dx, dx
   call [stroke_pens + 2]
@@ -313,10 +340,6 @@ stroke_walk:
   pop si
   jmp .run
 .next:
-  cmp byte [stroke_direct], 0
-  je .counted
-  mov word [stroke_pens + 2], stroke_draw_stroke   ; the next overbar
-.counted:
   inc byte [stroke_index]
   mov al, [stroke_index]
   cmp al, [stroke_count]
