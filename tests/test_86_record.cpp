@@ -13,6 +13,8 @@
 #include <random>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "emu/emulator86.h"
 #include "image86_support.h"
 #include "log_support.h"
@@ -330,27 +332,33 @@ TEST(Record86, PlainImageHasNoneOfTheRecorder) {
     EXPECT_NO_THROW(recording_image86().symbol("record_call_start"));
     for (const auto& [name, at] : plain.symbols) EXPECT_NE(name.rfind("record_", 0), 0u) << name;
 
-    const test::fs::path dir = test::fs::path(testing::TempDir()) / "plain86";
+    // One copy of the sources assembled twice, as they are and without the
+    // recorder's file and its line, with the generated tables of this build.
+    const test::fs::path dir = test::fs::path(testing::TempDir()) / ("plain86-" + std::to_string(::getpid()));
     test::fs::remove_all(dir);
     test::fs::copy(test::fs::path(MCGA_SOURCE_DIR) / "driver86", dir, test::fs::copy_options::recursive);
+    const test::fs::path generated = test::fs::path(plain.path).parent_path() / "image86";
+    const auto assemble = [&](const test::fs::path& out) {
+        const std::string command = "nasm -f bin -I" + dir.string() + "/ -I" + generated.string() + "/ -o " +
+                                    out.string() + " " + (dir / "image" / "image86.asm").string();
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        std::ifstream in(out, std::ios::binary);
+        return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::vector<char> with = assemble(dir / "with.drv");
     ASSERT_TRUE(test::fs::remove(dir / "record" / "call_recorder.asm"));
     std::string sources;
     {
         std::ifstream in(dir / "sources.inc");
         for (std::string line; std::getline(in, line);)
             if (line.find("call_recorder") == std::string::npos) sources += line + "\n";
+            else EXPECT_EQ(line, "%include \"record/call_recorder.asm\"");
     }
     std::ofstream(dir / "sources.inc", std::ios::trunc) << sources;
-    const test::fs::path generated = test::fs::path(plain.path).parent_path() / "image86";
-    const test::fs::path out = dir / "MCGA86.DRV";
-    const std::string command = "nasm -f bin -I" + dir.string() + "/ -I" + generated.string() + "/ -o " + out.string() +
-                                " " + (dir / "image" / "image86.asm").string();
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::ifstream a(out, std::ios::binary), b(plain.path, std::ios::binary);
-    const std::vector<char> without((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());
-    const std::vector<char> built((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
-    EXPECT_FALSE(built.empty());
-    EXPECT_TRUE(without == built) << "MCGA86.DRV differs from the sources without the recorder";
+    const std::vector<char> without = assemble(dir / "without.drv");
+    EXPECT_GT(with.size(), 4096u);
+    EXPECT_TRUE(without == with) << "the plain image differs with the recorder's sources present";
+    test::fs::remove_all(dir);
 }
 
 }  // namespace
