@@ -19,7 +19,10 @@
 
 #include "draw_support.h"
 #include "dual_session.h"
+#include "emu/emulator86.h"
 #include "pcmodel/machine.h"
+#include "raster/image_raster.h"
+#include "raster/write_mode.h"
 #include "state/driver_state.h"
 
 namespace {
@@ -168,6 +171,55 @@ TEST_F(Screen86, RowTransferAtEveryBitPositionAndWidth) {
             EXPECT_EQ(s.frame_buffer(), before);
             y = (y + 7) % 470;
         }
+}
+
+// The row transfer called with registers against the C++ routine, each
+// write mode: seeded blocks at every bit position, strides shorter and
+// longer than a row, up to the screen's right and bottom edges. BP comes
+// back as it went in.
+TEST_F(Screen86, RowTransferWithRegistersAgainstTheCppRoutine) {
+    const FarPtr src = s.place(bytes_of(0x4000, 12));
+    const uint16_t data = s.emulator().data_segment();
+    auto symbol = [](const char* name) { return host::image86().symbol(name); };
+    auto set = [&](const char* name, uint16_t v) {
+        s.image().machine().write16(FarPtr{static_cast<uint16_t>(symbol(name)), data}, v);
+    };
+    std::mt19937 rng(32);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    noise(5);
+    for (int i = 0; i < 160; ++i) {
+        const bool xor_mode = i % 2 == 1;
+        const int n = pick(1, 80), bit = n == 80 ? 0 : i % 8;
+        const int last = 80 - n - (bit ? 1 : 0);  // the spill byte stays in the row
+        const int x = 8 * (i % 4 == 0 ? last : pick(0, last)) + bit;
+        const int rows = pick(1, 30), y = i % 5 == 0 ? 480 - rows : pick(0, 480 - rows);
+        const int stride = pick(0, 3) == 0 ? pick(1, n) : pick(n, 200);
+        SCOPED_TRACE("block " + std::to_string(i) + ": " + std::to_string(rows) + " x " + std::to_string(n) +
+                     " at " + std::to_string(x) + "," + std::to_string(y) + ", stride " + std::to_string(stride));
+        const FarPtr from{static_cast<uint16_t>(src.off + pick(0, 0x3000 - 30 * 200 / 4)), src.seg};
+        {
+            pcmodel::CurrentMachine current(s.machine());
+            if (xor_mode)
+                mcga::image_rows_raster<mcga::XorWrite>(from, w(stride), w(rows), w(n), static_cast<int16_t>(x),
+                                                        static_cast<int16_t>(y));
+            else
+                mcga::image_rows_raster<mcga::OrWrite>(from, w(stride), w(rows), w(n), static_cast<int16_t>(x),
+                                                       static_cast<int16_t>(y));
+        }
+        set("image_src", from.off);
+        s.image().machine().write16(FarPtr{static_cast<uint16_t>(symbol("image_src") + 2), data}, from.seg);
+        set("image_stride", w(stride));
+        set("image_rows", w(rows));
+        set("image_bytes", w(n));
+        host::EmulatorEngine::Registers86 in;
+        in.cx = w(x);
+        in.dx = w(y);
+        in.bp = 0x5A5A;
+        const auto out = s.emulator().call_near86(symbol(xor_mode ? "image_rows_xor" : "image_rows_or"), in);
+        EXPECT_EQ(out.bp, 0x5A5A);
+        EXPECT_EQ(s.image().machine().read_bytes(FarPtr{0, 0xA000}, 38400), s.frame_buffer());
+        if (HasFailure()) return;
+    }
 }
 
 // ---- orientations
