@@ -144,14 +144,16 @@ orient_image:
   mov ah, 0x80                  ; ah = source bit of column x
   mov cx, [bp + ORIENT_A]
   inc cx                        ; pixels 0..a, never the tail bits
-.half_pixel:                    ; 14+16+2+16+2+16+17 = 83 clocks, 94 when set
-  test [si], ah
+  mov dl, [si]                  ; dl = the source byte
+.half_pixel:                    ; 3+16+2+16+2+16+17 = 72 clocks, 83 when set
+  test dl, ah
   jz .half_clear
   or [es:di], al
 .half_clear:
   ror ah, 1
   jnc .half_same_source
   inc si
+  mov dl, [si]                  ; (one byte past the row after its last pixel)
 .half_same_source:
   rol al, 1
   jnc .half_same_output
@@ -210,8 +212,9 @@ orient_image:
   mov bx, [bp + ORIENT_STEP]
   mov cx, [bp + ORIENT_A]
   inc cx
-.quarter_pixel:                 ; 14+16+3+2+16+17 = 68 clocks, 79 when set
-  test [si], ah
+  mov dl, [si]                  ; dl = the source byte
+.quarter_pixel:                 ; 3+16+3+2+16+17 = 57 clocks, 68 when set
+  test dl, ah
   jz .quarter_clear
   or [es:di], al
 .quarter_clear:
@@ -219,6 +222,7 @@ orient_image:
   ror ah, 1
   jnc .quarter_same_source
   inc si
+  mov dl, [si]                  ; (one byte past the row after its last pixel)
 .quarter_same_source:
   loop .quarter_pixel
   mov ax, [bp + ORIENT_IN]
