@@ -7,7 +7,8 @@
 // or that have nothing filled, sizes whose products would wrap), of the
 // orientations at their limits and with a saved region in the buffer, of
 // regions and captured rows off the screen and beyond the buffer, and of the
-// arrow and the crosshair at the screen's edges and at saturated ends. Each
+// arrow and the crosshair at the screen's edges and at saturated ends; the
+// row transfer is also called with registers against its C++ routine. Each
 // case also says whether it draws, which the native screen must show, so
 // that no case passes by drawing nothing on both builds.
 #include <gtest/gtest.h>
