@@ -224,6 +224,27 @@ TEST(Record86, InputSizesAtTheirEdges) {
     EXPECT_GT(ran, 0u);
 }
 
+// Without a buffer (before the first enter_graphics, after leave_graphics)
+// every piece of a record goes to the file at once: on a disk that fills
+// up after any byte count, what it holds is what MCGA640R.DRV leaves.
+TEST(Record86, DirectWritesStopWhereTheCppRecordersStop) {
+    const host::CallScript script = test::script_text(
+        "set_colour 1\nline 0 0 5 5\ntext \"ab\" 3 4\nget_screen_extent\nenter_graphics 1\nline 1 1 8 8\n"
+        "leave_graphics\nset_colour 0\nline 2 2 3 3\ntext_cstr 9 \"cd\" 5 5\nget_zoom\n");
+    ASSERT_TRUE(image_has_entries(script));
+    const Recording whole = record_on_emulator86(script);
+    ASSERT_GT(whole.log.size(), 100u);
+    EXPECT_EQ(difference(whole.log, test::record_on_emulator(script).log), "equal");
+    for (size_t bytes = 0; bytes <= whole.log.size(); ++bytes) {
+        SCOPED_TRACE("disk of " + std::to_string(bytes) + " bytes");
+        const auto setup = [bytes](pcmodel::Machine& m) { m.limit_disk(bytes); };
+        const Recording cut = record_on_emulator86(script, true, setup);
+        EXPECT_EQ(difference(cut.log, test::record_on_emulator(script, true, setup).log), "equal");
+        EXPECT_TRUE(cut.outcome.frame_buffer == whole.outcome.frame_buffer);
+        if (::testing::Test::HasFailure()) break;
+    }
+}
+
 // Install reports the recording image's own resident size, larger than
 // the plain image's.
 TEST(Record86, InstallReportsItsOwnResidentSize) {

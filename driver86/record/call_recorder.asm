@@ -36,7 +36,7 @@ record_handle: dw 0
 record_buffer: dw 0             ; segment of the log buffer; 0: straight to the file
 record_used: dw 0               ; bytes waiting in the buffer
 record_word: dw 0               ; a count being logged
-record_ax: dw 0                 ; the entry's result
+record_ax: dw 0                 ; the entry's result (the two words together)
 record_dx: dw 0
 record_count: dw 0              ; bytes of the parameter being logged
 record_data: dw 0, 0            ; far pointer to them (offset, segment)
@@ -46,7 +46,7 @@ log_header:
   dw LOG_FORMAT_VERSION, INTERFACE_VERSION
 log_file_name:
   EMIT_LOG_FILE_NAME
-record_head: db RECORD_TAG, 0, 0
+record_head: db RECORD_TAG, 0, 0 ; the words follow at once
 record_args: times 2 * RECORD_MAX_WORDS db 0
   EMIT_RECORD_SPECS
 section image
@@ -226,16 +226,28 @@ record_call_start:
   dec si
   loop .word
 .head:
-  mov ax, ds
-  mov si, record_head
-  mov cx, 3
-  call record_put
-  mov ax, ds
-  mov si, record_args
+  ; The head and the words lie together: one put when the buffer takes
+  ; them (what reaches the file is the same), two straight to the file,
+  ; as the C++ recorder writes them.
   mov cl, [record_head + 2]
   xor ch, ch
-  shl cx, 1
+  shl cx, 1                     ; cx = bytes of the words
+  mov ax, ds
+  mov si, record_head
+  cmp word [record_buffer], 0
+  jne .together
+  push cx
+  mov cx, 3
   call record_put
+  pop cx
+  mov ax, ds
+  mov si, record_args
+  call record_put
+  jmp .inputs
+.together:
+  add cx, 3
+  call record_put
+.inputs:
   ; Past the out-parameters to the inputs.
   mov si, [record_cursor]
   lodsb
@@ -393,9 +405,16 @@ record_call_end:
   cmp byte [record_state], RECORD_ON
   jne .blocks
   mov [record_cursor], si
-  call record_put_word          ; ax
-  mov ax, [record_dx]
-  call record_put_word
+  mov cx, 4                     ; ax and dx, together into the buffer
+  cmp word [record_buffer], 0
+  jne .registers
+  call record_put_word          ; ax alone, then dx
+  mov cx, 2
+.registers:
+  mov si, record_ax + 4
+  sub si, cx
+  mov ax, ds
+  call record_put
   mov si, [record_cursor]
   lodsb
   mov [record_left], al
