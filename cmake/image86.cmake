@@ -18,7 +18,8 @@ target_include_directories(mcga640_gen_image86 PRIVATE ${CMAKE_SOURCE_DIR}/drive
 add_custom_command(
   OUTPUT ${MCGA_IMAGE86_GENERATED}
   COMMAND mcga640_gen_image86 ${MCGA_IMAGE86_GENERATED}
-  DEPENDS mcga640_gen_image86
+  # The generator also reads two tables from these sources as text.
+  DEPENDS mcga640_gen_image86 ${CMAKE_SOURCE_DIR}/driver/lines/bus_line.cpp ${CMAKE_SOURCE_DIR}/driver/screen/cursor.cpp
   COMMENT "Generating the tables of the 8086 image"
   VERBATIM)
 
@@ -30,10 +31,13 @@ add_custom_command(
   COMMAND ${MCGA_NASM} -f bin ${MCGA_NASM_INCLUDES} -M -MF ${MCGA_IMAGE86_DIR}/mcga86.d -MT ${MCGA_IMAGE86_FILE}
           ${CMAKE_SOURCE_DIR}/driver86/image/image86.asm
   COMMAND ${MCGA_NASM} -f bin -Werror ${MCGA_NASM_INCLUDES}
-          -dMAP_FILE=${MCGA_IMAGE86_DIR}/mcga86.map -l ${MCGA_IMAGE86_DIR}/mcga86.lst
+          -dMAP_FILE=mcga86.map -l ${MCGA_IMAGE86_DIR}/mcga86.lst
           -o ${MCGA_IMAGE86_FILE} ${CMAKE_SOURCE_DIR}/driver86/image/image86.asm
   DEPENDS ${CMAKE_SOURCE_DIR}/driver86/image/image86.asm ${MCGA_IMAGE86_GENERATED}
   DEPFILE ${MCGA_IMAGE86_DIR}/mcga86.d
+  # NASM's map directive takes no quoted file name, so the map is named
+  # relative to the folder NASM runs in, and a build path with spaces works.
+  WORKING_DIRECTORY ${MCGA_IMAGE86_DIR}
   COMMENT "Assembling the 8086 driver image MCGA86.DRV"
   VERBATIM)
 add_custom_target(mcga640_image86 ALL DEPENDS ${MCGA_IMAGE86_FILE})
@@ -53,10 +57,11 @@ add_custom_command(
   COMMAND ${MCGA_NASM} -f bin -DMCGA_RECORD ${MCGA_NASM_INCLUDES} -M -MF ${MCGA_RECORD_IMAGE86_DIR}/mcga86r.d
           -MT ${MCGA_RECORD_IMAGE86_FILE} ${CMAKE_SOURCE_DIR}/driver86/image/image86.asm
   COMMAND ${MCGA_NASM} -f bin -Werror -DMCGA_RECORD ${MCGA_NASM_INCLUDES}
-          -dMAP_FILE=${MCGA_RECORD_IMAGE86_DIR}/mcga86.map -l ${MCGA_RECORD_IMAGE86_DIR}/mcga86r.lst
+          -dMAP_FILE=mcga86.map -l ${MCGA_RECORD_IMAGE86_DIR}/mcga86r.lst
           -o ${MCGA_RECORD_IMAGE86_FILE} ${CMAKE_SOURCE_DIR}/driver86/image/image86.asm
   DEPENDS ${CMAKE_SOURCE_DIR}/driver86/image/image86.asm ${MCGA_IMAGE86_GENERATED}
   DEPFILE ${MCGA_RECORD_IMAGE86_DIR}/mcga86r.d
+  WORKING_DIRECTORY ${MCGA_RECORD_IMAGE86_DIR}
   COMMENT "Assembling the recording 8086 driver image MCGA86R.DRV"
   VERBATIM)
 add_custom_target(mcga640_record_image86 ALL DEPENDS ${MCGA_RECORD_IMAGE86_FILE})
