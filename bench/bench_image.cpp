@@ -37,6 +37,13 @@ std::vector<uint8_t> image64() {
     return v;
 }
 
+// A length-prefixed string of n cells.
+std::vector<uint8_t> text_cells(int n) {
+    std::vector<uint8_t> v(1, static_cast<uint8_t>(n));
+    for (int i = 0; i < n; ++i) v.push_back(static_cast<uint8_t>('A' + i % 26));
+    return v;
+}
+
 const ImageCall kCalls[] = {
     {"fill_rect full screen", "fill_rect", {0, 0, 639, 479}},
     {"clear_rect full screen", "clear_rect", {0, 0, 639, 479}},
@@ -60,6 +67,13 @@ const ImageCall kCalls[] = {
     {"one-pixel line", "line", {5, 5, 5, 5}},
     {"short line", "line", {0, 0, 3, 1}},
     {"steep line", "line", {0, 0, 200, 479}},
+    {"text 1 cell aligned", "text", {0, 100}, text_cells(1)},
+    {"text 79 cells aligned", "text", {0, 100}, text_cells(79)},
+    {"text 1 cell at bit position 3", "text", {3, 100}, text_cells(1)},
+    {"text 79 cells at bit position 3", "text", {3, 100}, text_cells(79)},
+    {"text 1 cell at bit position 6", "text", {6, 100}, text_cells(1)},
+    {"text 79 cells at bit position 6", "text", {6, 100}, text_cells(79)},
+    {"show_identification", "show_identification", {}},
 };
 
 // The same calls on MCGA640.DRV (ImageEntry) and on the 8086 image

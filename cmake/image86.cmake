@@ -18,7 +18,8 @@ target_include_directories(mcga640_gen_image86 PRIVATE ${CMAKE_SOURCE_DIR}/drive
 add_custom_command(
   OUTPUT ${MCGA_IMAGE86_GENERATED}
   COMMAND mcga640_gen_image86 ${MCGA_IMAGE86_GENERATED}
-  DEPENDS mcga640_gen_image86
+  # The generator also reads two tables from these sources as text.
+  DEPENDS mcga640_gen_image86 ${CMAKE_SOURCE_DIR}/driver/lines/bus_line.cpp ${CMAKE_SOURCE_DIR}/driver/screen/cursor.cpp
   COMMENT "Generating the tables of the 8086 image"
   VERBATIM)
 
@@ -30,10 +31,40 @@ add_custom_command(
   COMMAND ${MCGA_NASM} -f bin ${MCGA_NASM_INCLUDES} -M -MF ${MCGA_IMAGE86_DIR}/mcga86.d -MT ${MCGA_IMAGE86_FILE}
           ${CMAKE_SOURCE_DIR}/driver86/image/image86.asm
   COMMAND ${MCGA_NASM} -f bin -Werror ${MCGA_NASM_INCLUDES}
-          -dMAP_FILE=${MCGA_IMAGE86_DIR}/mcga86.map -l ${MCGA_IMAGE86_DIR}/mcga86.lst
+          -dMAP_FILE=mcga86.map -l ${MCGA_IMAGE86_DIR}/mcga86.lst
           -o ${MCGA_IMAGE86_FILE} ${CMAKE_SOURCE_DIR}/driver86/image/image86.asm
   DEPENDS ${CMAKE_SOURCE_DIR}/driver86/image/image86.asm ${MCGA_IMAGE86_GENERATED}
   DEPFILE ${MCGA_IMAGE86_DIR}/mcga86.d
+  # NASM's map directive takes no quoted file name, so the map is named
+  # relative to the folder NASM runs in, and a build path with spaces works.
+  WORKING_DIRECTORY ${MCGA_IMAGE86_DIR}
   COMMENT "Assembling the 8086 driver image MCGA86.DRV"
   VERBATIM)
 add_custom_target(mcga640_image86 ALL DEPENDS ${MCGA_IMAGE86_FILE})
+
+# The recording image MCGA86R.DRV: the same sources assembled with
+# MCGA_RECORD (driver86/record/call_recorder.asm), in a folder of its own
+# with its listing and map in image86/ beside it, where the host looks for
+# an 8086 image's map. Built with the plain one; the host finds it through
+# record_image86_path() (host/lib/log/replay.h).
+#
+# Out: target mcga640_record_image86, MCGA_RECORD_IMAGE86_FILE.
+set(MCGA_RECORD_IMAGE86_DIR ${CMAKE_BINARY_DIR}/record86/image86)
+set(MCGA_RECORD_IMAGE86_FILE ${CMAKE_BINARY_DIR}/record86/MCGA86R.DRV)
+file(MAKE_DIRECTORY ${MCGA_RECORD_IMAGE86_DIR})
+add_custom_command(
+  OUTPUT ${MCGA_RECORD_IMAGE86_FILE}
+  COMMAND ${MCGA_NASM} -f bin -DMCGA_RECORD ${MCGA_NASM_INCLUDES} -M -MF ${MCGA_RECORD_IMAGE86_DIR}/mcga86r.d
+          -MT ${MCGA_RECORD_IMAGE86_FILE} ${CMAKE_SOURCE_DIR}/driver86/image/image86.asm
+  COMMAND ${MCGA_NASM} -f bin -Werror -DMCGA_RECORD ${MCGA_NASM_INCLUDES}
+          -dMAP_FILE=mcga86.map -l ${MCGA_RECORD_IMAGE86_DIR}/mcga86r.lst
+          -o ${MCGA_RECORD_IMAGE86_FILE} ${CMAKE_SOURCE_DIR}/driver86/image/image86.asm
+  DEPENDS ${CMAKE_SOURCE_DIR}/driver86/image/image86.asm ${MCGA_IMAGE86_GENERATED}
+  DEPFILE ${MCGA_RECORD_IMAGE86_DIR}/mcga86r.d
+  WORKING_DIRECTORY ${MCGA_RECORD_IMAGE86_DIR}
+  COMMENT "Assembling the recording 8086 driver image MCGA86R.DRV"
+  VERBATIM)
+add_custom_target(mcga640_record_image86 ALL DEPENDS ${MCGA_RECORD_IMAGE86_FILE})
+add_dependencies(mcga640_image86 mcga640_record_image86)
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/host/lib/log/replay.cpp APPEND PROPERTY
+  COMPILE_DEFINITIONS MCGA_RECORD_IMAGE86="${MCGA_RECORD_IMAGE86_FILE}")

@@ -6,7 +6,8 @@ namespace {
 
 using namespace bitmap_text_test;
 
-using BitmapText = TextFixture;
+struct BitmapText : TextFixture {};
+BITMAP_TEXT_ON_BOTH_IMAGES(BitmapText);
 
 const Rows kCapitalA = {
     "..###...",
@@ -19,7 +20,7 @@ const Rows kCapitalA = {
     "........",
 };
 
-TEST_F(BitmapText, CapitalAAlignedAndStraddling) {
+TEST_P(BitmapText, CapitalAAlignedAndStraddling) {
     text("A", 16, 20);
     EXPECT_EQ(picture(16, 13, 8, 8), kCapitalA);
     text("A", 43, 40);  // columns 43..50: bytes 5 and 6
@@ -29,7 +30,7 @@ TEST_F(BitmapText, CapitalAAlignedAndStraddling) {
 
 // Every glyph at every bit position, against cells built from the font bytes;
 // the right-hand cells reach column 639, the bottom ones row 479.
-TEST_F(BitmapText, EveryGlyphAtEveryColumnShift) {
+TEST_P(BitmapText, EveryGlyphAtEveryColumnShift) {
     std::string all;
     for (int c = 0x20; c <= 0x7F; ++c) all += static_cast<char>(c);
     ExpectedScreen want;
@@ -48,7 +49,7 @@ TEST_F(BitmapText, EveryGlyphAtEveryColumnShift) {
     EXPECT_TRUE(same_screen(s.frame_buffer(), want.fb));
 }
 
-TEST_F(BitmapText, OverbarAndBlankCells) {
+TEST_P(BitmapText, OverbarAndBlankCells) {
     // 0xC1: capital A with the bar on row y - 9 and row y - 8 blank.
     text("\xC1", 21, 30);
     Rows bar = {"########", "........"};
@@ -66,7 +67,7 @@ TEST_F(BitmapText, OverbarAndBlankCells) {
     EXPECT_TRUE(same_screen(s.frame_buffer(), want.fb));
 }
 
-TEST_F(BitmapText, OverbarAboveTheScreenIsLeftOut) {
+TEST_P(BitmapText, OverbarAboveTheScreenIsLeftOut) {
     // Baselines 7 and 8 put the bar on rows -2 and -1: the glyph is drawn,
     // the bar is not, and nothing lands outside the frame buffer.
     ExpectedScreen want;
@@ -81,7 +82,7 @@ TEST_F(BitmapText, OverbarAboveTheScreenIsLeftOut) {
     EXPECT_EQ(picture(80, 0, 8, 1), Rows{"########"});
 }
 
-TEST_F(BitmapText, TextIsTransparentAndXorTwiceRestores) {
+TEST_P(BitmapText, TextIsTransparentAndXorTwiceRestores) {
     // A background for the XOR passes to cross: text drawn in OR mode.
     text("#################", 0, 20);
     text("\xC1g_\x7F\xDF", 5, 15);
@@ -114,7 +115,7 @@ TEST_F(BitmapText, TextIsTransparentAndXorTwiceRestores) {
     EXPECT_TRUE(same_screen(s.frame_buffer(), once));
 }
 
-TEST_F(BitmapText, CurrentPositionIsTheStartPoint) {
+TEST_P(BitmapText, CurrentPositionIsTheStartPoint) {
     ExpectedScreen want;
     s.call("move_to", {10, 20});
     text_rel("AB", 5, 6);  // from (10, 20): drawn at (15, 26)
@@ -137,7 +138,7 @@ TEST_F(BitmapText, CurrentPositionIsTheStartPoint) {
     EXPECT_TRUE(same_screen(s.frame_buffer(), want.fb));
 }
 
-TEST_F(BitmapText, OnlyAtDivisorOne) {
+TEST_P(BitmapText, OnlyAtDivisorOne) {
     zoom(2);
     text("AB", 50, 50);
     EXPECT_EQ(ink(), 0);

@@ -10,9 +10,10 @@ namespace {
 
 using namespace bitmap_text_test;
 
-using BitmapTextClip = TextFixture;
+struct BitmapTextClip : TextFixture {};
+BITMAP_TEXT_ON_BOTH_IMAGES(BitmapTextClip);
 
-TEST_F(BitmapTextClip, WindowRules) {
+TEST_P(BitmapTextClip, WindowRules) {
     struct Case {
         const char* what;
         int xmin, ymin, xmax, ymax, ox, oy;
@@ -51,7 +52,7 @@ TEST_F(BitmapTextClip, WindowRules) {
     }
 }
 
-TEST_F(BitmapTextClip, LeftDropAsAPicture) {
+TEST_P(BitmapTextClip, LeftDropAsAPicture) {
     clip(0, 0, 100, 100);
     text("I.l", -4, 12);
     // The I starting at -4 is gone whole although four of its columns are
@@ -73,7 +74,7 @@ TEST_F(BitmapTextClip, LeftDropAsAPicture) {
 // The window placed so that it maps off the screen is outside what the host
 // may ask; cells whose mapped place leaves the screen are skipped (the whole
 // string when its rows do), and nothing is written outside the frame buffer.
-TEST_F(BitmapTextClip, CellsMappedOffTheScreenAreSkipped) {
+TEST_P(BitmapTextClip, CellsMappedOffTheScreenAreSkipped) {
     ExpectedScreen want;
     origin(600, 0);  // world 0..639 maps to device 600..1239
     text("ABCDEFG", 0, 20);
@@ -95,7 +96,7 @@ TEST_F(BitmapTextClip, CellsMappedOffTheScreenAreSkipped) {
 // The scan limit: N = limit + 1 bytes at most, never more than 255. The
 // window reaches 250 cells left of the screen, so the characters at
 // index 250 and beyond land on columns 0, 8, 16 ...
-TEST_F(BitmapTextClip, ScanLimits) {
+TEST_P(BitmapTextClip, ScanLimits) {
     std::string long_string;
     for (int i = 0; i < 300; ++i) long_string += static_cast<char>('A' + i % 26);
     struct Case { int limit; std::string str; int x; std::string drawn; };
@@ -130,7 +131,7 @@ TEST_F(BitmapTextClip, ScanLimits) {
     }
 }
 
-TEST_F(BitmapTextClip, IdentificationLineIgnoresTheMapping) {
+TEST_P(BitmapTextClip, IdentificationLineIgnoresTheMapping) {
     ExpectedScreen want;
     std::string line = std::string(mcga::kDescription) + mcga::kVersionText;
     ASSERT_EQ(line.size(), 60u);
@@ -157,7 +158,7 @@ TEST_F(BitmapTextClip, IdentificationLineIgnoresTheMapping) {
     EXPECT_EQ(st().zoom, 3);
 }
 
-TEST_F(BitmapTextClip, IdentificationLineFollowsTheWriteMode) {
+TEST_P(BitmapTextClip, IdentificationLineFollowsTheWriteMode) {
     s.call("show_identification", {});
     const std::vector<uint8_t> once = s.frame_buffer();
     s.call("set_xor_mode", {});

@@ -10,7 +10,12 @@ namespace {
 
 using namespace drawtest;
 
-struct Cursor : DrawFixture {
+struct Cursor : DrawFixture, ::testing::WithParamInterface<test::ImageUnderTest> {
+    // The same calls on the native build and on each real-mode image: the
+    // C++ driver compiled for real mode and the 8086 image MCGA86.DRV.
+    Cursor() {
+        if (GetParam() != test::ImageUnderTest::Mcga640) s = test::DualSession(GetParam());
+    }
     void show(int x, int y) { s.call("update_cursor", {1, w(x), w(y)}); }
     void hide() { s.call("update_cursor", {0, 0, 0}); }
     void kind(int k, int half) { s.call("set_cursor_kind", {w(k), w(half)}); }
@@ -40,7 +45,7 @@ struct Cursor : DrawFixture {
 };
 
 // Masked over a background, then taken away, at every bit position.
-TEST_F(Cursor, ArrowOverStripesAndBackAtEveryBitPosition) {
+TEST_P(Cursor, ArrowOverStripesAndBackAtEveryBitPosition) {
     stripes();
     const std::vector<uint8_t> before = s.frame_buffer();
     for (int x = 16; x < 24; ++x) {
@@ -56,7 +61,7 @@ TEST_F(Cursor, ArrowOverStripesAndBackAtEveryBitPosition) {
     EXPECT_EQ(s.frame_buffer(), with_arrow(before, 21, 30, 15));
 }
 
-TEST_F(Cursor, PicturesOfTheArrowOnABlankAndAFullScreen) {
+TEST_P(Cursor, PicturesOfTheArrowOnABlankAndAFullScreen) {
     show(3, 0);
     EXPECT_EQ(picture(0, 0, 12, 16),
               "...#........\n"
@@ -99,7 +104,7 @@ TEST_F(Cursor, PicturesOfTheArrowOnABlankAndAFullScreen) {
 
 // Where it is shown, cut or hidden: the right edge of the screen, its
 // bottom rows (row 479 is never covered), the window's top-left corner.
-TEST_F(Cursor, ShownCutOrHiddenByPosition) {
+TEST_P(Cursor, ShownCutOrHiddenByPosition) {
     struct Case {
         int x, y, rows;  // rows 0: hidden
     };
@@ -137,7 +142,7 @@ TEST_F(Cursor, ShownCutOrHiddenByPosition) {
 // Hidden rather than written outside the frame buffer: a negative origin
 // that puts the tip left of or above the screen, and at divisor 2 an offset
 // past the filled part of the ZoomTable.
-TEST_F(Cursor, HiddenOffTheScreenAndPastTheZoomTable) {
+TEST_P(Cursor, HiddenOffTheScreenAndPastTheZoomTable) {
     for (const Pixel& o : {Pixel{-3, 0}, Pixel{0, -1}, Pixel{-32768, 0}}) {
         origin(o.first, o.second);
         show(0, 0);
@@ -155,7 +160,7 @@ TEST_F(Cursor, HiddenOffTheScreenAndPastTheZoomTable) {
     }
 }
 
-TEST_F(Cursor, TakingAwayWritesBackTheSavedBytes) {
+TEST_P(Cursor, TakingAwayWritesBackTheSavedBytes) {
     // Two shows leave one arrow.
     show(40, 40);
     show(200, 300);
@@ -174,7 +179,7 @@ TEST_F(Cursor, TakingAwayWritesBackTheSavedBytes) {
     EXPECT_EQ(state().visible, 0);
 }
 
-TEST_F(Cursor, CrosshairTogglesTwoBars) {
+TEST_P(Cursor, CrosshairTogglesTwoBars) {
     kind(1, 10);
     fill_rect(95, 95, 105, 105);
     const std::vector<uint8_t> before = s.frame_buffer();
@@ -216,7 +221,7 @@ TEST_F(Cursor, CrosshairTogglesTwoBars) {
     EXPECT_EQ(s.frame_buffer(), before);
 }
 
-TEST_F(Cursor, SetKindHidesAndSaveStateLeavesTheCursorAlone) {
+TEST_P(Cursor, SetKindHidesAndSaveStateLeavesTheCursorAlone) {
     show(60, 60);
     kind(1, 5);  // takes the arrow away
     EXPECT_TRUE(lit().empty());
@@ -235,5 +240,11 @@ TEST_F(Cursor, SetKindHidesAndSaveStateLeavesTheCursorAlone) {
     kind(0x100, 7);
     EXPECT_EQ(state().kind, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Images, Cursor,
+                         ::testing::Values(test::ImageUnderTest::Mcga640, test::ImageUnderTest::Mcga86),
+                         [](const ::testing::TestParamInfo<test::ImageUnderTest>& p) {
+                             return p.param == test::ImageUnderTest::Mcga86 ? "Mcga86" : "Mcga640";
+                         });
 
 }  // namespace

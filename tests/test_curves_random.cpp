@@ -119,6 +119,14 @@ TEST(CurvesRandom, NativeAgainstTheReferenceModel) {
     test::for_each_seed("MCGA_CURVE_SEED", 1, 150, [](uint32_t seed) { CurveRun<host::Session>(seed, 400).run(8, 50); });
 }
 
+struct Dual86 : test::DualSession {
+    Dual86() : DualSession(test::ImageUnderTest::Mcga86) {}
+};
+
+TEST(CurvesRandom, NativeAndImage86AgainstTheReferenceModel) {
+    test::for_each_seed("MCGA_CURVE_SEED", 3001, 12, [](uint32_t seed) { CurveRun<Dual86>(seed, 240).run(8, 60); });
+}
+
 TEST(CurvesRandom, BothBuildsAgainstTheReferenceModel) {
     test::for_each_seed("MCGA_CURVE_SEED", 2001, 6, [](uint32_t seed) { CurveRun<test::DualSession>(seed, 120).run(8, 30); });
 }

@@ -7,9 +7,16 @@ namespace {
 
 using namespace drawtest;
 
-using FilledObrounds = DrawFixture;
+struct FilledObrounds : DrawFixture, ::testing::WithParamInterface<test::ImageUnderTest> {
+    // The same calls on the native build and on each real-mode image: the
+    // C++ driver compiled for real mode and the 8086 image MCGA86.DRV.
+    FilledObrounds() {
+        if (GetParam() != test::ImageUnderTest::Mcga640) s = test::DualSession(GetParam());
+    }
+};
 
-TEST_F(FilledObrounds, OneRoundEndedWideLineAlongTheLongAxis) {
+TEST_P(FilledObrounds, OneRoundEndedWideLineAlongTheLongAxis) {
+    if (!s.has_entry(41)) GTEST_SKIP() << "the image has no wide_line to compare with yet";
     struct Case { int x, y, rx, ry; int line[5]; int end_x, end_y; };
     const Case cases[] = {
         {200, 150, 30, 10, {180, 150, 220, 150, 21}, 220, 150},
@@ -36,7 +43,7 @@ TEST_F(FilledObrounds, OneRoundEndedWideLineAlongTheLongAxis) {
     }
 }
 
-TEST_F(FilledObrounds, ShapeFillsTheBox) {
+TEST_P(FilledObrounds, ShapeFillsTheBox) {
     s.call("circle", {w(10), w(5), w(6), w(3), 1});
     // Band x 7..13 by rows 2..8 and discs of radius 3 at (7, 5) and (13, 5).
     EXPECT_EQ(picture(3, 1, 15, 9),
@@ -60,7 +67,7 @@ TEST_F(FilledObrounds, ShapeFillsTheBox) {
               ".............\n");
 }
 
-TEST_F(FilledObrounds, RejectedShapesStayAtTheCentre) {
+TEST_P(FilledObrounds, RejectedShapesStayAtTheCentre) {
     window(100, 100, 200, 200);
     struct Case { int x, y, rx, ry; };
     const Case cases[] = {
@@ -75,5 +82,11 @@ TEST_F(FilledObrounds, RejectedShapesStayAtTheCentre) {
         EXPECT_EQ(cur_y(), c.y);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Images, FilledObrounds,
+                         ::testing::Values(test::ImageUnderTest::Mcga640, test::ImageUnderTest::Mcga86),
+                         [](const ::testing::TestParamInfo<test::ImageUnderTest>& p) {
+                             return p.param == test::ImageUnderTest::Mcga86 ? "Mcga86" : "Mcga640";
+                         });
 
 }  // namespace

@@ -3,7 +3,8 @@
 // byte's bits, runs down a column per bit position. Lines in every octant,
 // from every bit of a byte, short and long, solid and dashed, drawn in XOR
 // mode (a pixel written twice would vanish) over one another, must give the
-// reference model's frame buffer on the native build and on the image.
+// reference model's frame buffer on the native build and on each real-mode
+// image (MCGA640.DRV and the 8086 image MCGA86.DRV).
 #include <random>
 
 #include "draw_support.h"
@@ -13,8 +14,12 @@ namespace {
 
 using namespace drawtest;
 
-struct LineWalks : DrawFixture {
+struct LineWalks : DrawFixture, ::testing::WithParamInterface<test::ImageUnderTest> {
     refmodel::Model m;
+
+    LineWalks() {
+        if (GetParam() != test::ImageUnderTest::Mcga640) s = test::DualSession(GetParam());
+    }
 
     void SetUp() override {
         DrawFixture::SetUp();
@@ -30,7 +35,7 @@ struct LineWalks : DrawFixture {
 
 // From each bit of a byte, to ends that cross 0, 1 or 2 byte boundaries and
 // end on either side of one, in all eight octants and on both diagonals.
-TEST_F(LineWalks, ShortLinesFromEveryBitInEveryOctant) {
+TEST_P(LineWalks, ShortLinesFromEveryBitInEveryOctant) {
     const int d[] = {-17, -16, -9, -8, -7, -3, -1, 0, 1, 2, 5, 8, 9, 15, 16, 17};
     for (bool dashed_line : {false, true})
         for (int b = 0; b < 8; ++b)
@@ -40,7 +45,7 @@ TEST_F(LineWalks, ShortLinesFromEveryBitInEveryOctant) {
 }
 
 // Long lines anywhere on the screen, to its edges and corners included.
-TEST_F(LineWalks, SeededLongLinesAcrossTheScreen) {
+TEST_P(LineWalks, SeededLongLinesAcrossTheScreen) {
     std::mt19937 rng(11);
     auto px = [&](int hi) { return std::uniform_int_distribution<int>(0, hi)(rng); };
     for (int i = 0; i < 200; ++i) {
@@ -59,7 +64,7 @@ TEST_F(LineWalks, SeededLongLinesAcrossTheScreen) {
 // so a byte's gathered pixels written after that step would land past the
 // frame buffer's 38,400 bytes (or wrap to the end of its segment) instead
 // of on the edge row.
-TEST_F(LineWalks, LinesAlongXEndingOnTheTopAndBottomRowsWriteNothingBeyond) {
+TEST_P(LineWalks, LinesAlongXEndingOnTheTopAndBottomRowsWriteNothingBeyond) {
     for (bool dashed_line : {false, true})
         for (int b = 0; b < 8; ++b)
             for (int dx = 6; dx <= 23; ++dx)
@@ -76,5 +81,11 @@ TEST_F(LineWalks, LinesAlongXEndingOnTheTopAndBottomRowsWriteNothingBeyond) {
     for (uint32_t a = 0xA0000 + 38400; a < 0xB0000; ++a) stray += s.machine().read8(a);
     EXPECT_EQ(stray, 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothImages, LineWalks,
+                         ::testing::Values(test::ImageUnderTest::Mcga640, test::ImageUnderTest::Mcga86),
+                         [](const ::testing::TestParamInfo<test::ImageUnderTest>& p) {
+                             return p.param == test::ImageUnderTest::Mcga86 ? "Mcga86" : "Mcga640";
+                         });
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The solid and dashed line rasterisers, reached through the line entries
 // with the clip window covering the screen at divisor 1 and origin (0, 0),
-// where world and device coordinates are the same.
+// where world and device coordinates are the same; the same calls on the
+// native build and on each real-mode image (MCGA640.DRV and the 8086 image
+// MCGA86.DRV).
 #include "draw_support.h"
 
 namespace {
@@ -8,9 +10,15 @@ namespace {
 using namespace drawtest;
 using Bytes = std::vector<std::pair<int, int>>;
 
-using SolidLineRaster = DrawFixture;
+struct RasterImages : DrawFixture, ::testing::WithParamInterface<test::ImageUnderTest> {
+    RasterImages() {
+        if (GetParam() != test::ImageUnderTest::Mcga640) s = test::DualSession(GetParam());
+    }
+};
 
-TEST_F(SolidLineRaster, HorizontalSpansAndVerticalRunsWriteTheseBytes) {
+struct SolidLineRaster : RasterImages {};
+
+TEST_P(SolidLineRaster, HorizontalSpansAndVerticalRunsWriteTheseBytes) {
     struct Case { int x1, y1, x2, y2; Bytes bytes; };
     const Case cases[] = {
         {3, 0, 7, 0, {{0, 0x1F}}},
@@ -31,14 +39,14 @@ TEST_F(SolidLineRaster, HorizontalSpansAndVerticalRunsWriteTheseBytes) {
     }
 }
 
-TEST_F(SolidLineRaster, FullRowWritesAllEightyBytes) {
+TEST_P(SolidLineRaster, FullRowWritesAllEightyBytes) {
     line(0, 479, 639, 479);
     const Bytes b = bytes();
     ASSERT_EQ(b.size(), 80u);
     for (int i = 0; i < 80; ++i) EXPECT_EQ(b[i], (std::pair<int, int>{38320 + i, 0xFF}));
 }
 
-TEST_F(SolidLineRaster, DiagonalsAndBresenhamWalksInEitherOrder) {
+TEST_P(SolidLineRaster, DiagonalsAndBresenhamWalksInEitherOrder) {
     struct Case { int x1, y1, x2, y2; Pixels expected; };
     const Case cases[] = {
         {0, 0, 4, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}},
@@ -63,7 +71,7 @@ TEST_F(SolidLineRaster, DiagonalsAndBresenhamWalksInEitherOrder) {
     }
 }
 
-TEST_F(SolidLineRaster, PictureOfAShallowLine) {
+TEST_P(SolidLineRaster, PictureOfAShallowLine) {
     line(1, 1, 12, 4);
     EXPECT_EQ(picture(0, 0, 14, 6),
               "..............\n"
@@ -74,9 +82,9 @@ TEST_F(SolidLineRaster, PictureOfAShallowLine) {
               "..............\n");
 }
 
-using DashedLineRaster = DrawFixture;
+struct DashedLineRaster : RasterImages {};
 
-TEST_F(DashedLineRaster, PatternCountsFromTheLeftOrTopEnd) {
+TEST_P(DashedLineRaster, PatternCountsFromTheLeftOrTopEnd) {
     struct Case { int x1, y1, x2, y2; Pixels expected; };
     const Case cases[] = {
         {0, 0, 9, 0, {{0, 0}, {1, 0}, {4, 0}, {5, 0}, {8, 0}, {9, 0}}},
@@ -97,7 +105,7 @@ TEST_F(DashedLineRaster, PatternCountsFromTheLeftOrTopEnd) {
     }
 }
 
-TEST_F(DashedLineRaster, XorTogglesOnlyTheOnPixels) {
+TEST_P(DashedLineRaster, XorTogglesOnlyTheOnPixels) {
     line(0, 0, 15, 0);
     write_mode(mcga::WriteMode::Xor);
     dashed(0, 0, 15, 0);
@@ -106,11 +114,11 @@ TEST_F(DashedLineRaster, XorTogglesOnlyTheOnPixels) {
     EXPECT_EQ(picture(0, 0, 16, 1), "################\n");
 }
 
-using LineXor = DrawFixture;
+struct LineXor : RasterImages {};
 
 // Every pixel of a line is written once, so drawing it twice in XOR mode
 // gives back the screen exactly, over any background.
-TEST_F(LineXor, DrawingTwiceRestoresTheScreen) {
+TEST_P(LineXor, DrawingTwiceRestoresTheScreen) {
     for (int i = 0; i < 40; ++i) line(i * 15, 0, 639 - i * 7, 479);
     const std::vector<uint8_t> before = s.frame_buffer();
     write_mode(mcga::WriteMode::Xor);
@@ -126,5 +134,15 @@ TEST_F(LineXor, DrawingTwiceRestoresTheScreen) {
         EXPECT_EQ(s.frame_buffer(), before) << "dashed " << l[0] << "," << l[1] << " " << l[2] << "," << l[3];
     }
 }
+
+std::string image_name(const ::testing::TestParamInfo<test::ImageUnderTest>& p) {
+    return p.param == test::ImageUnderTest::Mcga86 ? "Mcga86" : "Mcga640";
+}
+INSTANTIATE_TEST_SUITE_P(BothImages, SolidLineRaster,
+                         ::testing::Values(test::ImageUnderTest::Mcga640, test::ImageUnderTest::Mcga86), image_name);
+INSTANTIATE_TEST_SUITE_P(BothImages, DashedLineRaster,
+                         ::testing::Values(test::ImageUnderTest::Mcga640, test::ImageUnderTest::Mcga86), image_name);
+INSTANTIATE_TEST_SUITE_P(BothImages, LineXor,
+                         ::testing::Values(test::ImageUnderTest::Mcga640, test::ImageUnderTest::Mcga86), image_name);
 
 }  // namespace

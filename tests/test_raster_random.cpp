@@ -115,4 +115,13 @@ TEST(RasterRandom, BothBuildsAgainstTheReferenceModel) {
     test::for_each_seed("MCGA_RASTER_SEED", 1001, 8, [](uint32_t seed) { RandomRun<test::DualSession>(seed).run(200, 40); });
 }
 
+// The native build beside the 8086 image MCGA86.DRV.
+struct DualSession86 : test::DualSession {
+    DualSession86() : test::DualSession(test::ImageUnderTest::Mcga86) {}
+};
+
+TEST(RasterRandom, NativeAndThe8086ImageAgainstTheReferenceModel) {
+    test::for_each_seed("MCGA_RASTER_SEED", 2001, 8, [](uint32_t seed) { RandomRun<DualSession86>(seed).run(200, 40); });
+}
+
 }  // namespace

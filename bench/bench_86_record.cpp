@@ -1,0 +1,68 @@
+// What recording costs the recording 8086 image MCGA86R.DRV: instructions
+// and estimated 8086 clocks per entry call (a `rep` iteration counts as one
+// instruction), next to the same call on the plain MCGA86.DRV. The log
+// buffer is held (memory was acquired), so a call copies its record into
+// it; every 8 KiB the buffer is written out with one DOS call, which the
+// emulator services outside the count.
+//
+//   build/mcga640_bench --benchmark_filter=Record86
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "emu/emulator86.h"
+#include "lib/engine/host.h"
+#include "lib/log/replay.h"
+
+namespace {
+
+struct RecordedCall {
+    const char* label;
+    const char* entry;
+    std::vector<uint16_t> words;
+    std::string text = {};  // a length-prefixed string placed in front of `words`
+};
+
+const RecordedCall kCalls[] = {
+    {"set_colour", "set_colour", {0}},
+    {"line across the screen", "line", {0, 0, 639, 479}},
+    {"text, 40 characters", "text", {10, 10}, std::string(40, 'x')},
+    {"text, 200 characters", "text", {0, 100}, std::string(200, 'y')},
+};
+
+void run(benchmark::State& state, bool recording) {
+    const RecordedCall& c = kCalls[state.range(0)];
+    state.SetLabel(std::string(c.label) + (recording ? ", MCGA86R.DRV" : ", MCGA86.DRV"));
+    const mcga::EntrySpec* e = host::find_entry(c.entry);
+    if (!e || !host::image86().implemented[e->number]) {
+        state.SkipWithError("entry not in MCGA86.DRV");
+        return;
+    }
+    auto engine = recording ? host::make_emulator86(host::record_image86_path()) : host::make_emulator86();
+    host::EmulatorEngine& emu = *engine;
+    host::Session s(std::move(engine));
+    bench::prepare_image_session(s);
+    std::vector<uint16_t> words;
+    if (!c.text.empty()) host::push_far(words, s.place_lstring(c.text));
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    emu.count_instructions(true);
+    emu.count_clocks(true);
+    uint64_t instructions = 0, clocks = 0;
+    for (auto _ : state) {
+        s.call(e->number, words);
+        instructions = emu.last_instructions();
+        clocks = emu.last_clocks();
+    }
+    state.counters["instructions"] = static_cast<double>(instructions);
+    state.counters["clocks"] = static_cast<double>(clocks);
+}
+
+void Record86Plain(benchmark::State& state) { run(state, false); }
+void Record86Recording(benchmark::State& state) { run(state, true); }
+BENCHMARK(Record86Plain)->DenseRange(0, static_cast<int>(std::size(kCalls)) - 1)->Iterations(3);
+BENCHMARK(Record86Recording)->DenseRange(0, static_cast<int>(std::size(kCalls)) - 1)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,1199 @@
+; The solid and dashed line rasterisers (raster/line_raster.h and
+; raster/line_walk.h): device pixels, both end points included, the pixels
+; the same as the C++ build's for any 16-bit end points.
+;
+; A front end, the same for both write modes, sorts a line into its shape
+; (span, column, diagonal, walk along x or along y, or a line with an end
+; off the screen, cut to the screen) and works out the registers of that
+; shape's loop; the loop itself is a raster variant (RASTER_VARIANTS), so
+; it never tests the write mode. The fronts save BP and DS; a loop may leave
+; DS on the frame buffer, the front restores it.
+;
+; The walks keep the decision in carry form, w = d + 0xFFFF - inc with inc
+; the increment without a minor step: `add w, inc` carries exactly when
+; d > 0 (Bresenham's test), and the minor step then takes the other
+; increment off with one `sub`. A walk along x starts with w = 0xFFFF - a,
+; along y with w = 0xFFFF - e. 2a + 2e < 65536 holds on the screen.
+;
+; Clocks are counted by the published 8086 timings (DS on the frame buffer,
+; so no segment override in the loops).
+;
+; DS is the driver's data and DF is clear while an entry runs; ES is free.
+
+section data
+line_target:      dw 0            ; the loop the front calls
+line_a:           dw 0            ; abs (x2 - x1) (walks along y and cut lines)
+line_e:           dw 0            ; abs (y2 - y1) (cut lines)
+line_end:         dw 0            ; offset of the end pixel (walks along y)
+line_pen:         db 0            ; 0 solid, 1 dashed
+cut_s_neg:        db 0            ; 1 when the minor axis steps by -1
+cut_x1:           dw 0            ; the start of a cut line
+cut_y1:           dw 0
+cut_major:        dw 0            ; its length along the major axis
+cut_minor:        dw 0            ; and along the minor one
+cut_lo:           dw 0            ; the steps of the walk on the screen's
+cut_hi:           dw 0            ;   major range
+cut_kb:           dw 0            ; a step whose minor count is below this is before the screen
+cut_kp:           dw 0            ; one whose count is above this is past it
+cut_first:        dw 0
+cut_count:        dw 0
+cut_d:            dd 0            ; the decision at the first step on the screen
+cut_inc_straight: dd 0            ; 32-bit increments of a cut walk
+cut_inc_diag:     dd 0
+section image
+
+; LINE_TARGET reg, slot: line_target = the variant of `slot` for the write
+; mode in force. reg is an index register; it is destroyed.
+%macro LINE_TARGET 2
+  mov %1, [raster_ops]
+  mov %1, [%1 + RASTER_%2]
+  mov [line_target], %1
+%endmacro
+
+; ---------------------------------------------------------------- the loops
+; Each is entered with ES = the frame buffer and may set DS to it.
+
+; A span of one row (mcga::write_span).
+; In:  DI = byte of the first pixel, AL = mask of a partial first byte (0:
+;      none), AH = mask of the last byte (0: the first byte holds the span),
+;      CX = whole bytes between them
+; Destroys: AX, BX, CX, DI, DS, flags
+%macro SPAN_BODY 1
+  push es
+  pop ds
+  test al, al
+  jz .whole
+  %1 [di], al
+  test ah, ah
+  jz .done
+  inc di
+.whole:
+  jcxz .last
+ %ifidn %1, or
+  mov bl, ah
+  mov ax, 0xFFFF
+  shr cx, 1
+  rep stosw                     ; 9 + 10 a word
+  jnc .even
+  stosb
+.even:
+  mov ah, bl
+ %else
+  shr cx, 1
+  jnc .words
+  not byte [di]
+  inc di
+.words:
+  jcxz .last
+.word:
+  not word [di]                 ; 21 + 2 + 2 + 17 = 42 clocks a word
+  inc di
+  inc di
+  loop .word
+ %endif
+.last:
+  %1 [di], ah
+.done:
+  ret
+%endmacro
+RASTER_OP line_span
+RASTER_VARIANTS line_span, SPAN_BODY
+
+; A column (line_walk::column): CX >= 1 bytes down from DI, mask AL. The
+; eight rows of a pass are unrolled; the pass is entered at the row that
+; leaves CX mod 8 rows for the first.
+; Destroys: BX, CX, DI, DS, flags
+%macro COLUMN_BODY 1
+  push es
+  pop ds
+  mov bx, cx
+  neg bx
+  and bx, 7
+  shl bx, 1                     ; bx = 2 x the rows of the first pass skipped
+  add cx, 7
+  shr cx, 1
+  shr cx, 1
+  shr cx, 1                     ; cx = passes
+  push word [cs:bx + .rows_from]
+  mov bx, BYTES_PER_ROW
+  ret
+%assign K 0
+%rep 8
+.r%[K]:
+  %1 [di], al                   ; 16 + 5
+  add di, bx                    ; 3
+  %assign K K + 1
+%endrep
+  loop .r0                      ; 24 clocks a row, 17 a pass
+  ret
+.rows_from:
+  dw .r0, .r1, .r2, .r3, .r4, .r5, .r6, .r7
+%endmacro
+RASTER_OP line_column
+RASTER_VARIANTS line_column, COLUMN_BODY
+
+; A diagonal (line_walk::diagonal): CX >= 1 pixels from DI, bit b and mask
+; AL, a row down and a pixel right (or left) each. Eight pixels in eight
+; rows share a byte column: they are unrolled with fixed masks and
+; displacements, entered at bit b with DI moved up by b rows; the pixels
+; before the first whole byte column when the line ends within it, and
+; those after the last, go one at a time. %2 = 1 right, 0 left.
+; In:  DI, AL, CX as above, BX = b
+; Destroys: AX, BX, CX, DX, DI, DS, flags
+%macro DIAGONAL_BODY 2
+  push es
+  pop ds
+ %if %2 == 0
+  neg bx
+  add bx, 7                     ; bx = the slot of bit b (left: 7 - b)
+ %endif
+  mov dx, 8
+  sub dx, bx                    ; dx = pixels to the column's last slot
+  cmp cx, dx
+  jb .single
+  sub cx, dx                    ; cx = pixels after the first column
+  shl bx, 1
+  sub di, [cs:bx + .rows_above]
+  push word [cs:bx + .from]
+  mov dx, cx
+  shr dx, 1
+  shr dx, 1
+  shr dx, 1
+  inc dx                        ; dx = byte columns
+  and cx, 7                     ; cx = pixels after the last
+  ret
+%assign K 0
+%rep 8
+ %if %2
+  %assign M 0x80 >> K
+ %else
+  %assign M 0x01 << K
+ %endif
+.k%[K]:
+  %1 byte [di + K * BYTES_PER_ROW], M   ; 17 + 9
+  %assign K K + 1
+%endrep
+ %if %2
+  add di, 8 * BYTES_PER_ROW + 1
+  mov al, 0x80
+ %else
+  add di, 8 * BYTES_PER_ROW - 1
+  mov al, 0x01
+ %endif
+  dec dx
+  jnz .k0                       ; 22 + 7 x 26 + 4 + 4 + 2 + 16: 29 clocks a pixel
+  jcxz .done
+.single:
+  %1 [di], al                   ; 21
+ %if %2
+  ror al, 1                     ; 2: cf = the mask wrapped to the next byte
+  adc di, BYTES_PER_ROW         ; 4
+ %else
+  rol al, 1                     ; cf = the mask wrapped to the byte before
+  sbb di, -BYTES_PER_ROW        ; di + 80 - cf
+ %endif
+  loop .single                  ; 17
+.done:
+  ret
+.from:
+  dw .k0, .k1, .k2, .k3, .k4, .k5, .k6, .k7
+.rows_above:
+%assign K 0
+%rep 8
+  dw K * BYTES_PER_ROW
+  %assign K K + 1
+%endrep
+%endmacro
+%macro DIAGONAL_RIGHT_BODY 1
+  DIAGONAL_BODY %1, 1
+%endmacro
+%macro DIAGONAL_LEFT_BODY 1
+  DIAGONAL_BODY %1, 0
+%endmacro
+RASTER_OP line_diagonal_right
+RASTER_VARIANTS line_diagonal_right, DIAGONAL_RIGHT_BODY
+RASTER_OP line_diagonal_left
+RASTER_VARIANTS line_diagonal_left, DIAGONAL_LEFT_BODY
+
+; A walk along x to the right (line_walk::along_x), a >= e, of a + 1
+; pixels from bit b of byte DI. The pixels of one byte and row are gathered
+; in AH and the byte written once: at a step of y and after the byte's last
+; bit. The eight bits of a byte are unrolled with fixed masks and the byte
+; count tested once a byte; the walk enters at bit b. The pixels after the
+; last whole byte (or a line within its first byte) go through a tail that
+; shifts the mask in AL, entered so that its last slot is the last pixel.
+; Dashed (%2 = the byte pattern of the walk's phase at bit 0): the off
+; pixels are left out of the unrolled byte; the tail masks its bytes.
+; In:  DI = byte of the first pixel, AL = its mask, BX = 2b, CX = a,
+;      SI = 2e, BP = 0xFFFF - a, DX = row step (80 or -80)
+; Destroys: AX, BX, CX, DI, BP, DS, flags
+%macro WALK_X_BODY 2
+  push es
+  pop ds
+  mov ah, bl                    ; ah = 2b
+  shr bl, 1
+  add bx, cx                    ; bx = a + b
+  shl cx, 1                     ; cx = 2a
+  sub bx, 7                     ; bx = pixels after the first byte
+  jl .in_byte
+  push bx
+  mov al, ah
+  cbw                           ; ax = 2b
+  xchg ax, bx
+  push word [cs:bx + .bytes_from]
+  mov bx, ax
+  shr bx, 1
+  shr bx, 1
+  shr bx, 1
+  inc bx                        ; bx = bytes: the first and the whole ones
+  xor ax, ax                    ; ah = pixels of this byte and row
+  ret                           ; into the byte at bit b
+%assign K 0
+%rep 7
+  %assign M 0x80 >> K
+  %assign K1 K + 1
+.p%[K]:
+  %if (M & %2) != 0
+  or ah, M                      ; 4
+  %endif
+  add bp, si                    ; 3
+  jnc .p%[K1]                   ; 16 (4 + 21 + 3 + 3 + 3 at a step of y)
+  %1 [di], ah
+  xor ah, ah
+  add di, dx
+  sub bp, cx
+  %assign K K + 1
+%endrep
+.p7:
+  %if (1 & %2) != 0
+  or ah, 1
+  %endif
+  %1 [di], ah                   ; the byte's last bit: 21 + 3
+  xor ah, ah
+  add bp, si
+  jnc .next
+  add di, dx
+  sub bp, cx
+.next:
+  inc di
+  dec bx
+  jnz .p0                       ; 2 + 2 + 16 a byte
+  pop bx
+  and bx, 7
+  jz .done
+  shl bx, 1
+  mov al, 0x80
+  jmp [cs:bx + .tail_from]
+.in_byte:
+  mov bx, cx
+  inc bx
+  inc bx                        ; bx = 2 (a + 1)
+  xor ah, ah
+  jmp [cs:bx + .tail_from]
+%assign J 1
+%rep 6
+  %assign J1 J + 1
+.t%[J]:
+  or ah, al
+  shr al, 1
+  add bp, si
+  jnc .t%[J1]
+  %if %2 != 0xFF
+  and ah, %2
+  %endif
+  %1 [di], ah
+  xor ah, ah
+  add di, dx
+  sub bp, cx
+  %assign J J + 1
+%endrep
+.t7:
+  or ah, al
+  %if %2 != 0xFF
+  and ah, %2
+  %endif
+  %1 [di], ah
+.done:
+  ret
+.bytes_from:
+  dw .p0, .p1, .p2, .p3, .p4, .p5, .p6, .p7
+.tail_from:                     ; by the pixels left: the slot that leaves them
+  dw .done, .t7, .t6, .t5, .t4, .t3, .t2, .t1
+%endmacro
+
+%macro WALK_X_SOLID 1
+  WALK_X_BODY %1, 0xFF
+%endmacro
+%macro WALK_X_DASHED0 1
+  WALK_X_BODY %1, DASH_BYTE_PATTERN_0
+%endmacro
+%macro WALK_X_DASHED1 1
+  WALK_X_BODY %1, DASH_BYTE_PATTERN_1
+%endmacro
+%macro WALK_X_DASHED2 1
+  WALK_X_BODY %1, DASH_BYTE_PATTERN_2
+%endmacro
+%macro WALK_X_DASHED3 1
+  WALK_X_BODY %1, DASH_BYTE_PATTERN_3
+%endmacro
+RASTER_OP line_walk_x
+RASTER_VARIANTS line_walk_x, WALK_X_SOLID
+; The four dashed walks along x lie in consecutive slots, by the phase of
+; bit 0 of a byte.
+RASTER_OP dash_walk_x0
+RASTER_VARIANTS dash_walk_x0, WALK_X_DASHED0
+RASTER_OP dash_walk_x1
+RASTER_VARIANTS dash_walk_x1, WALK_X_DASHED1
+RASTER_OP dash_walk_x2
+RASTER_VARIANTS dash_walk_x2, WALK_X_DASHED2
+RASTER_OP dash_walk_x3
+RASTER_VARIANTS dash_walk_x3, WALK_X_DASHED3
+
+; A solid walk down (line_walk::along_y), e > a > 0, of e + 1 pixels: a
+; loop per bit position writes the column with its fixed mask until the
+; decision steps x, then falls into the next position's loop (the byte
+; moves after the last one); only the a steps of x are counted. The last
+; run goes down to the end offset, its rows counted once (one division a
+; line). %2 = 1 for x to the right, 0 to the left.
+; In:  DI = byte of the first pixel, BX = 2b, SI = 2a, CX = 2e,
+;      BP = 0xFFFF - e, DX = a; line_end = byte of the end pixel
+; Destroys: AX, BX, CX, DX, SI, DI, BP, DS, flags
+%macro WALK_Y_BODY 2
+  push word [line_end]
+  push es
+  pop ds
+ %if %2 == 0
+  neg bx
+  add bx, 14                    ; the left walk visits bit 7 first
+ %endif
+  push word [cs:bx + .rows_from]
+  mov bx, BYTES_PER_ROW
+  ret                           ; into the loop of bit b
+%assign K 0
+%rep 8
+ %if %2
+  %assign M 0x80 >> K
+  %assign N (0x80 >> ((K + 1) & 7))
+ %else
+  %assign M 0x01 << K
+  %assign N (0x01 << ((K + 1) & 7))
+ %endif
+.y%[K]:
+  %1 byte [di], M               ; 17 + 5
+  add di, bx                    ; 3
+  add bp, si                    ; 3
+  jnc .y%[K]                    ; 16: 44 clocks a row
+  sub bp, cx                    ; a step of x: 4 + 3 + 2 + 4 = 13 more
+  dec dx
+  jz .x%[K]
+ %if K == 3
+  jmp .y4
+%assign J 0
+%rep 8
+ %if %2
+  %assign N (0x80 >> ((J + 1) & 7))
+ %else
+  %assign N (0x01 << ((J + 1) & 7))
+ %endif
+.x%[J]:                         ; no step of x left: the mask after the last
+  mov al, N
+ %if J == 7
+  %if %2
+  inc di
+  %else
+  dec di
+  %endif
+ %endif
+  jmp .last
+ %assign J J + 1
+%endrep
+.last:
+  mov si, ax
+  pop ax
+  sub ax, di
+  xor dx, dx
+  div bx
+  inc ax
+  mov cx, ax                    ; cx = rows of the last run
+  mov ax, si
+  jmp line_column_%1
+ %endif
+ %if K == 7
+  %if %2
+  inc di
+  %else
+  dec di
+  %endif
+  jmp .y0
+ %endif
+ %assign K K + 1
+%endrep
+.rows_from:
+  dw .y0, .y1, .y2, .y3, .y4, .y5, .y6, .y7
+%endmacro
+%macro WALK_Y_RIGHT 1
+  WALK_Y_BODY %1, 1
+%endmacro
+%macro WALK_Y_LEFT 1
+  WALK_Y_BODY %1, 0
+%endmacro
+RASTER_OP line_walk_y_right
+RASTER_VARIANTS line_walk_y_right, WALK_Y_RIGHT
+RASTER_OP line_walk_y_left
+RASTER_VARIANTS line_walk_y_left, WALK_Y_LEFT
+
+; A dashed walk down (line_walk::dashed_along_y), e > a >= 0, of e + 1
+; rows: four rows a pass with the phases on, on, off, off fixed.
+; In:  DI = byte of the first pixel, AL = its mask, SI = 2a, CX = 2e,
+;      BP = 0xFFFF - e, DX = e + 1
+; Destroys: AX, BX, CX, DX, DI, BP, DS, flags
+%macro DASH_ROW 4                 ; op, ror/rol, adc/sbb, drawn
+  %if %4
+  %1 [di], al
+  %endif
+  add di, BYTES_PER_ROW
+  add bp, si
+  jnc %%same
+  %2 al, 1
+  %3 di, 0
+  sub bp, cx
+%%same:
+%endmacro
+%macro DASH_Y_BODY 3
+  push es
+  pop ds
+  mov bx, dx
+  and bx, 3                     ; bx = rows after the last pass
+  shr dx, 1
+  shr dx, 1                     ; dx = passes
+  jz .rest
+.pass:
+  DASH_ROW %1, %2, %3, 1
+  DASH_ROW %1, %2, %3, 1
+  DASH_ROW %1, %2, %3, 0
+  DASH_ROW %1, %2, %3, 0
+  dec dx
+  jnz .pass
+.rest:
+  test bx, bx
+  jz .done
+  DASH_ROW %1, %2, %3, 1
+  cmp bx, 1
+  je .done
+  %1 [di], al
+.done:
+  ret
+%endmacro
+%macro DASH_Y_RIGHT 1
+  DASH_Y_BODY %1, ror, adc
+%endmacro
+%macro DASH_Y_LEFT 1
+  DASH_Y_BODY %1, rol, sbb
+%endmacro
+RASTER_OP dash_walk_y_right
+RASTER_VARIANTS dash_walk_y_right, DASH_Y_RIGHT
+RASTER_OP dash_walk_y_left
+RASTER_VARIANTS dash_walk_y_left, DASH_Y_LEFT
+
+; The walk of a line cut to the screen (line_detail::walk_x_major and
+; walk_y_major), with its 32-bit decision; solid or dashed by the pen.
+; In:  DI = byte of the first pixel on the screen, AL = its mask, CX = pixels
+;      (>= 1), DX:BP = decision, AH = dash phase (0 when solid), BH = 1
+;      dashed, 0 solid; SI = row step (80 or -80) along x; cut_inc_straight,
+;      cut_inc_diag; DS = the driver's data
+; Destroys: AX, CX, DX, DI, BP, flags
+%macro CUT_PEN 1
+  test ah, 2
+  jnz %%off
+  %1 [es:di], al
+%%off:
+  add ah, bh
+%endmacro
+%macro CUT_X_BODY 1
+.pixel:
+  CUT_PEN %1
+  dec cx
+  jz .done
+  ror al, 1
+  adc di, 0
+  test dx, dx
+  js .straight
+  jnz .diagonal
+  test bp, bp
+  jz .straight
+.diagonal:
+  add di, si
+  add bp, [cut_inc_diag]
+  adc dx, [cut_inc_diag + 2]
+  jmp .pixel
+.straight:
+  add bp, [cut_inc_straight]
+  adc dx, [cut_inc_straight + 2]
+  jmp .pixel
+.done:
+  ret
+%endmacro
+%macro CUT_Y_BODY 3
+.pixel:
+  CUT_PEN %1
+  dec cx
+  jz .done
+  add di, BYTES_PER_ROW
+  test dx, dx
+  js .straight
+  jnz .diagonal
+  test bp, bp
+  jz .straight
+.diagonal:
+  %2 al, 1
+  %3 di, 0
+  add bp, [cut_inc_diag]
+  adc dx, [cut_inc_diag + 2]
+  jmp .pixel
+.straight:
+  add bp, [cut_inc_straight]
+  adc dx, [cut_inc_straight + 2]
+  jmp .pixel
+.done:
+  ret
+%endmacro
+%macro CUT_Y_RIGHT 1
+  CUT_Y_BODY %1, ror, adc
+%endmacro
+%macro CUT_Y_LEFT 1
+  CUT_Y_BODY %1, rol, sbb
+%endmacro
+RASTER_OP cut_walk_x
+RASTER_VARIANTS cut_walk_x, CUT_X_BODY
+RASTER_OP cut_walk_y_right
+RASTER_VARIANTS cut_walk_y_right, CUT_Y_RIGHT
+RASTER_OP cut_walk_y_left
+RASTER_VARIANTS cut_walk_y_left, CUT_Y_LEFT
+
+; ---------------------------------------------------------------- fronts
+
+; LINE_START: the byte and mask of the start pixel.
+; In:  AX = x, BX = y (on the screen)
+; Out: DI = byte, AL = mask, BX = b = x mod 8.  Destroys: AX, flags
+%macro LINE_START 0
+  mov di, bx
+  shl di, 1
+  mov di, [row_offset + di]
+  mov bx, ax
+  shr ax, 1
+  shr ax, 1
+  shr ax, 1
+  add di, ax
+  and bx, 7
+  mov al, [pixel_mask + bx]
+%endmacro
+
+; mcga::solid_line_raster (raster/line_raster.h), in the write mode in force
+; In:  AX = x1, BX = y1, CX = x2, DX = y2, device pixels (any 16-bit values:
+;      the pixels of the line on the screen are drawn)
+; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
+solid_line_raster:
+  push bp
+  push ds
+  mov si, FRAME_BUFFER_SEGMENT
+  mov es, si
+  cmp bx, dx
+  je line_horizontal
+  cmp ax, cx
+  je line_vertical
+  cmp ax, SCREEN_WIDTH
+  jae .cut
+  cmp cx, SCREEN_WIDTH
+  jae .cut
+  cmp bx, SCREEN_HEIGHT
+  jae .cut
+  cmp dx, SCREEN_HEIGHT
+  jae .cut
+  ; from the top end first: the start of a diagonal or a walk along y
+  mov si, cx
+  sub si, ax                    ; si = x2 - x1
+  mov bp, dx
+  sub bp, bx                    ; bp = y2 - y1, not 0
+  jns .down
+  xchg ax, cx
+  xchg bx, dx
+  neg si
+  neg bp
+.down:                          ; bp = e
+  mov di, si
+  test di, di
+  jns .a
+  neg di
+.a:                             ; di = a
+  cmp di, bp
+  ja .along_x
+  je .diagonal
+  ; along y: the end's byte too
+  mov [line_a], di
+  mov di, dx
+  shl di, 1
+  mov di, [row_offset + di]
+  shr cx, 1
+  shr cx, 1
+  shr cx, 1
+  add di, cx
+  mov [line_end], di
+  mov dx, si                    ; dx < 0: x goes left
+  LINE_START
+  shl bx, 1                     ; bx = 2b
+  mov si, [raster_ops]
+  mov ax, [si + RASTER_line_walk_y_right]
+  test dx, dx
+  jns .y_set
+  mov ax, [si + RASTER_line_walk_y_left]
+.y_set:
+  mov dx, [line_a]              ; dx = a
+  mov si, dx
+  shl si, 1                     ; si = 2a
+  mov cx, bp
+  shl cx, 1                     ; cx = 2e
+  not bp                        ; bp = 0xFFFF - e
+  call ax
+  jmp line_return
+.diagonal:                      ; e + 1 pixels from the top
+  mov cx, bp
+  inc cx
+  mov dx, si
+  LINE_START
+  mov si, [raster_ops]
+  test dx, dx
+  js .left
+  call [si + RASTER_line_diagonal_right]
+  jmp line_return
+.left:
+  call [si + RASTER_line_diagonal_left]
+  jmp line_return
+.along_x:                       ; from the left end
+  test si, si
+  jns .right
+  mov ax, cx
+  mov bx, dx                    ; the other end, y going up
+  mov dx, -BYTES_PER_ROW
+  jmp .x_set
+.right:
+  mov dx, BYTES_PER_ROW
+.x_set:
+  mov cx, di                    ; cx = a
+  LINE_TARGET si, line_walk_x
+  mov si, bp
+  shl si, 1                     ; si = 2e
+  LINE_START
+  shl bx, 1                     ; bx = 2b
+  mov bp, cx
+  not bp                        ; bp = 0xFFFF - a
+  call [line_target]
+  jmp line_return
+.cut:
+  mov byte [line_pen], 0
+  call line_cut
+  jmp line_return
+
+; The end of both fronts.
+line_return:
+  pop ds
+  pop bp
+  ret
+
+; A horizontal line (y1 = y2), either order, cut to the screen.
+; In: AX, CX = the ends' x, BX = y; [sp] = the front's saved DS and BP
+line_horizontal:
+  cmp ax, cx
+  jle .sorted
+  xchg ax, cx
+.sorted:                        ; ax = left, cx = right
+  cmp bx, SCREEN_HEIGHT
+  jae line_return
+  test cx, cx
+  js line_return
+  cmp ax, SCREEN_WIDTH
+  jge line_return
+  test ax, ax
+  jns .left
+  xor ax, ax
+.left:
+  cmp cx, SCREEN_WIDTH - 1
+  jle .right
+  mov cx, SCREEN_WIDTH - 1
+.right:
+  ; the span's bytes (mcga::make_span)
+  mov di, bx
+  shl di, 1
+  mov di, [row_offset + di]
+  mov bx, ax
+  shr bx, 1
+  shr bx, 1
+  shr bx, 1
+  add di, bx                    ; di = byte of the left end
+  mov bx, ax
+  and bx, 7                     ; bx = b
+  mov dx, cx
+  sub dx, ax                    ; dx = n = right - left
+  test bx, bx
+  jz .aligned
+  add dx, bx                    ; dx = n + b
+  cmp dx, 7
+  ja .two
+  mov al, [left_edge_mask + bx] ; within one byte
+  mov bx, dx
+  and al, [right_edge_mask + bx]
+  xor ah, ah
+  xor cx, cx
+  jmp .call
+.two:
+  sub dx, 8                     ; dx = c, from the next byte's first pixel
+  mov al, [left_edge_mask + bx]
+  jmp .whole
+.aligned:
+  xor al, al                    ; c = n
+.whole:
+  mov bx, dx
+  and bx, 7
+  mov ah, [right_edge_mask + bx]
+  mov cx, dx
+  shr cx, 1
+  shr cx, 1
+  shr cx, 1
+.call:
+  mov si, [raster_ops]
+  call [si + RASTER_line_span]
+  jmp line_return
+
+; A vertical line (x1 = x2, y1 != y2), either order, cut to the screen.
+; In: AX = x, BX, DX = the ends' y; [sp] = the front's saved DS and BP
+line_vertical:
+  cmp bx, dx
+  jle .sorted
+  xchg bx, dx
+.sorted:                        ; bx = top, dx = bottom
+  cmp ax, SCREEN_WIDTH
+  jae line_return
+  test dx, dx
+  js line_return
+  cmp bx, SCREEN_HEIGHT
+  jge line_return
+  test bx, bx
+  jns .top
+  xor bx, bx
+.top:
+  cmp dx, SCREEN_HEIGHT - 1
+  jle .bottom
+  mov dx, SCREEN_HEIGHT - 1
+.bottom:
+  mov cx, dx
+  sub cx, bx
+  inc cx                        ; cx = rows
+  LINE_START
+  mov si, [raster_ops]
+  call [si + RASTER_line_column]
+  jmp line_return
+
+; mcga::dashed_line_raster (raster/line_raster.h), in the write mode in force
+; In:  AX = x1, BX = y1, CX = x2, DX = y2, device pixels (any 16-bit values)
+; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
+dashed_line_raster:
+  push bp
+  push ds
+  mov si, FRAME_BUFFER_SEGMENT
+  mov es, si
+  cmp ax, SCREEN_WIDTH
+  jae .cut
+  cmp cx, SCREEN_WIDTH
+  jae .cut
+  cmp bx, SCREEN_HEIGHT
+  jae .cut
+  cmp dx, SCREEN_HEIGHT
+  jae .cut
+  ; one walk for every shape, from the left end when a >= e, else the top
+  mov si, cx
+  sub si, ax                    ; si = x2 - x1
+  mov bp, dx
+  sub bp, bx                    ; bp = y2 - y1
+  jns .down
+  xchg ax, cx
+  xchg bx, dx
+  neg si
+  neg bp
+.down:                          ; bp = e
+  mov di, si
+  test di, di
+  jns .a
+  neg di
+.a:                             ; di = a
+  cmp di, bp
+  jb .along_y
+  test si, si                   ; along x, from the left end
+  jns .right
+  mov ax, cx
+  mov bx, dx                    ; the other end, y going up
+  mov dx, -BYTES_PER_ROW
+  jmp .x_set
+.right:
+  mov dx, BYTES_PER_ROW
+.x_set:
+  mov cx, di                    ; cx = a
+  mov si, bp
+  shl si, 1                     ; si = 2e
+  LINE_START
+  ; the walk whose byte pattern has the phase (8 - b) mod 4 at bit 0
+  mov bp, bx
+  neg bp
+  and bp, 3
+  shl bp, 1
+  add bp, [raster_ops]
+  mov bp, [ds:bp + RASTER_dash_walk_x0]
+  mov [line_target], bp
+  shl bx, 1                     ; bx = 2b
+  mov bp, cx
+  not bp                        ; bp = 0xFFFF - a
+  call [line_target]
+  jmp line_return
+.along_y:                       ; from the top end
+  mov cx, di                    ; cx = a
+  mov dx, si                    ; dx < 0: x goes left
+  LINE_START
+  mov bx, [raster_ops]
+  test dx, dx
+  mov dx, [bx + RASTER_dash_walk_y_right]
+  jns .y_set
+  mov dx, [bx + RASTER_dash_walk_y_left]
+.y_set:
+  mov bx, dx                    ; bx = the walk
+  mov si, cx
+  shl si, 1                     ; si = 2a
+  mov cx, bp
+  shl cx, 1                     ; cx = 2e
+  mov dx, bp
+  inc dx                        ; dx = rows
+  not bp                        ; bp = 0xFFFF - e
+  call bx
+  jmp line_return
+.cut:
+  mov byte [line_pen], 1
+  call line_cut
+  jmp line_return
+
+; ---------------------------------------------------------------- cut lines
+
+; line_detail::walk_cut_to_screen (raster/line_raster.h): a line with an end
+; off the screen, the pen by line_pen. Per line, not per pixel: the ends of
+; the part on the screen are found by bisection over the walk's steps, each
+; probe one multiplication and one division.
+; In:  AX = x1, BX = y1, CX = x2, DX = y2; ES = the frame buffer
+; Destroys: AX, BX, CX, DX, SI, DI, BP, flags
+line_cut:
+  mov si, cx
+  sub si, ax
+  cmp cx, ax
+  jge .a
+  neg si
+.a:
+  mov [line_a], si              ; a = abs (x2 - x1), 17 bits cut to 16
+  mov si, dx
+  sub si, bx
+  cmp dx, bx
+  jge .e
+  neg si
+.e:
+  mov [line_e], si
+  or si, [line_a]
+  jnz .line
+  cmp ax, SCREEN_WIDTH          ; a single point
+  jae .none
+  cmp bx, SCREEN_HEIGHT
+  jae .none
+  mov cx, ax
+  mov dx, bx
+  CALL_RASTER point
+.none:
+  ret
+.line:
+  mov si, [line_a]
+  cmp si, [line_e]
+  jb .by_y
+  cmp cx, ax
+  jge .ordered
+  jmp .swap
+.by_y:
+  cmp dx, bx
+  jge .ordered
+.swap:
+  xchg ax, cx
+  xchg bx, dx
+.ordered:                       ; (ax, bx) the start, (cx, dx) the end
+  mov [cut_x1], ax
+  mov [cut_y1], bx
+  mov si, [line_a]
+  cmp si, [line_e]
+  jb .y_major
+  ; along x: the minor step s = -1 when y2 < y1
+  cmp dx, bx
+  mov byte [cut_s_neg], 0
+  jge .sx
+  mov byte [cut_s_neg], 1
+.sx:
+  mov [cut_major], si
+  mov di, [line_e]
+  mov [cut_minor], di
+  mov dx, bx                    ; n0 = y1; ax = m0 = x1
+  mov si, SCREEN_WIDTH - 1
+  mov di, SCREEN_HEIGHT - 1
+  call cut_first_step
+  jc .none
+  ; x = x1 + first, y = y1 + s k
+  mov cx, [cut_x1]
+  add cx, [cut_first]
+  mov dx, [cut_y1]
+  call cut_add_minor
+  call cut_pixel
+  LINE_TARGET si, cut_walk_x
+  mov si, BYTES_PER_ROW
+  cmp byte [cut_s_neg], 0
+  je .go
+  neg si
+  jmp .go
+.y_major:
+  cmp cx, ax
+  mov byte [cut_s_neg], 0
+  jge .sy
+  mov byte [cut_s_neg], 1
+.sy:
+  mov si, [line_e]
+  mov [cut_major], si
+  mov di, [line_a]
+  mov [cut_minor], di
+  mov dx, ax                    ; n0 = x1
+  mov ax, bx                    ; m0 = y1
+  mov si, SCREEN_HEIGHT - 1
+  mov di, SCREEN_WIDTH - 1
+  call cut_first_step
+  jc .none
+  ; y = y1 + first, x = x1 + s k
+  mov dx, [cut_x1]
+  call cut_add_minor
+  mov cx, dx
+  mov dx, [cut_y1]
+  add dx, [cut_first]
+  call cut_pixel
+  LINE_TARGET si, cut_walk_y_right
+  cmp byte [cut_s_neg], 0
+  je .go
+  LINE_TARGET si, cut_walk_y_left
+.go:
+  mov cx, [cut_count]
+  mov bp, [cut_d]
+  mov dx, [cut_d + 2]
+  mov bh, [line_pen]
+  mov ah, [cut_first]
+  and ah, 3                     ; the dash phase of the first pixel drawn
+  test bh, bh
+  jnz .pen
+  xor ah, ah
+.pen:
+  call [line_target]
+  ret
+
+; DX += s k (AX = k), 16-bit.  Destroys: flags
+cut_add_minor:
+  cmp byte [cut_s_neg], 0
+  je .up
+  sub dx, ax
+  ret
+.up:
+  add dx, ax
+  ret
+
+; In:  CX = x, DX = y (on the screen).  Out: DI = byte, AL = mask
+; Destroys: BX, flags
+cut_pixel:
+  mov bx, dx
+  shl bx, 1
+  mov di, [row_offset + bx]
+  mov bx, cx
+  shr bx, 1
+  shr bx, 1
+  shr bx, 1
+  add di, bx
+  mov bx, cx
+  and bx, 7
+  mov al, [pixel_mask + bx]
+  ret
+
+; The first step of a cut walk on the screen, its decision and increments.
+; In:  AX = m0, DX = n0 (the start), SI = m_max, DI = n_max, cut_major,
+;      cut_minor, cut_s_neg
+; Out: CF set when no pixel is on the screen; else cut_first, cut_count,
+;      cut_d, cut_inc_straight = 2 minor, cut_inc_diag = 2 minor - 2 major,
+;      and AX = k, the minor steps before the first
+; Destroys: BX, CX, DX, SI, DI, flags
+cut_first_step:
+  call visible_steps
+  jc .none
+  mov [cut_first], ax
+  sub dx, ax
+  inc dx
+  mov [cut_count], dx
+  call walk_point               ; ax = k, cx:bx = d
+  mov [cut_d], bx
+  mov [cut_d + 2], cx
+  mov bx, [cut_minor]
+  xor dx, dx
+  shl bx, 1
+  rcl dx, 1
+  mov [cut_inc_straight], bx
+  mov [cut_inc_straight + 2], dx
+  mov bx, [cut_minor]
+  sub bx, [cut_major]
+  sbb dx, dx                    ; dx:bx = minor - major, at most 0
+  shl bx, 1
+  rcl dx, 1
+  mov [cut_inc_diag], bx
+  mov [cut_inc_diag + 2], dx
+  clc
+.none:
+  ret
+
+; line_detail::walk_point: after i major steps the minor coordinate has
+; moved k = ceil ((2 minor i - major) / 2 major) times (a tie takes no
+; step) and the decision is d = 2 minor - major + 2 minor i - 2 major k.
+; In:  AX = i (at most cut_major, which is not 0)
+; Out: AX = k, CX:BX = d (32-bit, signed)
+; Destroys: DX, flags
+walk_point:
+  mul word [cut_minor]          ; dx:ax = minor x i
+  div word [cut_major]          ; ax = q div major, dx = r
+  mov bx, dx
+  xor cx, cx
+  shl bx, 1
+  rcl cx, 1                     ; cx:bx = 2r
+  sub bx, [cut_major]
+  sbb cx, 0                     ; cx:bx = 2r - major
+  test cx, cx
+  js .base
+  jnz .more
+  test bx, bx
+  jz .base
+.more:                          ; 2r > major: one more step
+  inc ax
+  sub bx, [cut_major]
+  sbb cx, 0
+  sub bx, [cut_major]
+  sbb cx, 0
+.base:
+  add bx, [cut_minor]
+  adc cx, 0
+  add bx, [cut_minor]
+  adc cx, 0
+  ret
+
+; line_detail::visible_steps: the steps first..last of the walk whose
+; pixels are on the screen. They form one run, as both coordinates move
+; monotonically; each end is found by bisection. The minor coordinate of
+; step i is n0 + s k(i); it is before the screen when k(i) < cut_kb and past
+; it when k(i) > cut_kp.
+; In:  AX = m0, DX = n0, SI = m_max, DI = n_max, cut_major, cut_minor,
+;      cut_s_neg
+; Out: CF clear, AX = first, DX = last; CF set when there is none
+; Destroys: BX, CX, SI, DI, flags
+visible_steps:
+  xor bx, bx
+  test ax, ax
+  jns .lo
+  mov bx, ax
+  neg bx                        ; bx = lo = -m0
+.lo:
+  cmp ax, si
+  jg .none                      ; m0 > m_max
+  sub si, ax                    ; si = m_max - m0
+  cmp si, [cut_major]
+  jbe .hi
+  mov si, [cut_major]
+.hi:                            ; si = hi
+  cmp bx, si
+  ja .none
+  mov [cut_lo], bx
+  mov [cut_hi], si
+  cmp byte [cut_s_neg], 0
+  jne .down
+  ; s = +1: before while n0 + k < 0, past once n0 + k > n_max
+  cmp dx, di
+  jg .none                      ; past at every step
+  sub di, dx
+  mov [cut_kp], di              ; n_max - n0
+  xor cx, cx
+  test dx, dx
+  jns .kb
+  mov cx, dx
+  neg cx                        ; -n0
+  jmp .kb
+.down:
+  ; s = -1: before while n0 - k > n_max, past once n0 - k < 0
+  test dx, dx
+  js .none
+  mov [cut_kp], dx              ; n0
+  mov cx, dx
+  sub cx, di
+  jg .kb                        ; n0 - n_max
+  xor cx, cx
+.kb:
+  mov [cut_kb], cx
+  mov ax, [cut_hi]
+  call walk_point
+  cmp ax, [cut_kb]
+  jb .none                      ; before the screen at the last step
+  mov ax, [cut_lo]
+  call walk_point
+  cmp ax, [cut_kp]
+  ja .none                      ; past it at the first
+  mov si, [cut_lo]              ; the first step not before the screen
+  mov di, [cut_hi]
+.first:
+  cmp si, di
+  jae .first_found
+  mov ax, si
+  add ax, di
+  rcr ax, 1                     ; mid = (l + h) / 2, 17 bits
+  push ax
+  call walk_point
+  cmp ax, [cut_kb]
+  pop ax
+  jb .after_mid
+  mov di, ax
+  jmp .first
+.after_mid:
+  inc ax
+  mov si, ax
+  jmp .first
+.first_found:
+  push si
+  mov di, [cut_hi]              ; the last step not past it
+.last:
+  cmp si, di
+  jae .last_found
+  mov ax, si
+  stc
+  adc ax, di
+  rcr ax, 1                     ; mid = (l + h + 1) / 2
+  push ax
+  call walk_point
+  cmp ax, [cut_kp]
+  pop ax
+  ja .before_mid
+  mov si, ax
+  jmp .last
+.before_mid:
+  dec ax
+  mov di, ax
+  jmp .last
+.last_found:
+  mov dx, si
+  pop ax
+  clc
+  ret
+.none:
+  stc
+  ret

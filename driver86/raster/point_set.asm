@@ -1,0 +1,204 @@
+; The outline points of a circle or obround drawn straight into the frame
+; buffer, for shapes the caller has found wholly inside the clip window and
+; on the screen at divisor 1 (mcga::point_set_raster, raster/point_set.h,
+; fed with the eight symmetric points of every midpoint step).
+;
+; Instead of eight row-table lookups a step, the walk keeps the four rows
+; and the four columns the eight points lie on and moves each by one pixel
+; when a or b changes: a row by 80 bytes, a column by one bit of its mask
+; (and one byte when the mask wraps). The eight points of a step are
+;   columns x0 +- (a + ox) on rows y0 +- (b + oy)   (group a)
+;   columns x0 +- (b + ox) on rows y0 +- (a + oy)   (group b)
+; each written once per term, so that coinciding points of one step are
+; written twice, as the point-by-point plotter writes them.
+;
+; DS is the driver's data and DF is clear while an entry runs; ES is free.
+
+section data
+cp_row_ap:  dw 0                ; row offset of y0 + oy + a
+cp_row_am:  dw 0                ;              y0 - oy - a
+cp_row_bp:  dw 0                ;              y0 + oy + b
+cp_row_bm:  dw 0                ;              y0 - oy - b
+cp_col_ap:  dw 0                ; byte column of x0 + ox + a
+cp_col_am:  dw 0                ;                x0 - ox - a
+cp_col_bp:  dw 0                ;                x0 + ox + b
+cp_col_bm:  dw 0                ;                x0 - ox - b
+cp_mask_a:  dw 0                ; pixel masks: low byte x0 + ox + a, high x0 - ox - a
+cp_mask_b:  dw 0                ;              low byte x0 + ox + b, high x0 - ox - b
+cp_d:       dw 0                ; the midpoint decision value
+cp_e:       dw 0                ; the east increment
+cp_s:       dw 0                ; the south-east increment
+cp_diff:    dw 0                ; b - a
+section image
+
+; In:  BX = device x.  Out: BX = its byte column, DL = its pixel mask.
+; Destroys: flags
+cp_column:
+  push bx
+  and bx, 7
+  mov dl, [pixel_mask + bx]
+  pop bx
+  shr bx, 1
+  shr bx, 1
+  shr bx, 1
+  ret
+
+; The walk's start: the midpoint state of radius r at (a, b) = (0, r) and
+; the rows, columns and masks of its first step.
+; In:  CX = x0, DX = y0 (device centre), SI = r, AX = ox, DI = oy, with
+;      x0 +- (r + ox) and y0 +- (r + oy) on the screen
+; Destroys: AX, BX, DX, flags
+circle_points_setup:
+  mov [cp_diff], si
+  mov bx, 1
+  sub bx, si
+  mov [cp_d], bx                ; 1 - r
+  mov word [cp_e], 1
+  sub bx, si
+  mov [cp_s], bx                ; 1 - 2r
+  push ax
+  mov bx, dx
+  add bx, di
+  shl bx, 1                     ; word index of y0 + oy
+  mov ax, [row_offset + bx]
+  mov [cp_row_ap], ax
+  add bx, si
+  add bx, si
+  mov ax, [row_offset + bx]
+  mov [cp_row_bp], ax
+  mov bx, dx
+  sub bx, di
+  shl bx, 1                     ; word index of y0 - oy
+  mov ax, [row_offset + bx]
+  mov [cp_row_am], ax
+  sub bx, si
+  sub bx, si
+  mov ax, [row_offset + bx]
+  mov [cp_row_bm], ax
+  pop ax
+  mov bx, cx
+  add bx, ax
+  call cp_column
+  mov [cp_col_ap], bx
+  mov [cp_mask_a], dl
+  mov bx, cx
+  sub bx, ax
+  call cp_column
+  mov [cp_col_am], bx
+  mov [cp_mask_a + 1], dl
+  mov bx, cx
+  add bx, ax
+  add bx, si
+  call cp_column
+  mov [cp_col_bp], bx
+  mov [cp_mask_b], dl
+  mov bx, cx
+  sub bx, ax
+  sub bx, si
+  call cp_column
+  mov [cp_col_bm], bx
+  mov [cp_mask_b + 1], dl
+  ret
+
+; The eight points of one step. ES = frame buffer.
+; 5 loads (8+6 = 14 each) and 4 writes (16+8+2 = 26 at most) a group:
+; 2 x (70 + 104) = 348 clocks a step, 43 a point. The loop below writes
+; them the same way.
+%macro CP_PLOT 1
+  mov bx, [cp_row_bp]
+  mov bp, [cp_row_bm]
+  mov si, [cp_col_ap]
+  mov di, [cp_col_am]
+  mov ax, [cp_mask_a]
+  %1 [es:bx + si], al
+  %1 [es:bp + si], al
+  %1 [es:bx + di], ah
+  %1 [es:bp + di], ah
+  mov bx, [cp_row_ap]
+  mov bp, [cp_row_am]
+  mov si, [cp_col_bp]
+  mov di, [cp_col_bm]
+  mov ax, [cp_mask_b]
+  %1 [es:bx + si], al
+  %1 [es:bp + si], al
+  %1 [es:bx + di], ah
+  %1 [es:bp + di], ah
+%endmacro
+
+; mcga::point_set_raster over a whole outline (raster/point_set.h), OR and
+; XOR variants: the midpoint loop of curves/circle.cpp, every step's eight
+; points written straight into the frame buffer. The columns of group a
+; and the rows of group b move on every step (a + 1) while they are still
+; in registers after their writes; those of b - 1 after the decision.
+; In:  the walk set up by circle_points_setup
+; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
+; A step: 348 (points) + 12 + 45 (a's columns) + 8 + 30 (a's rows) + 23 +
+; 3 + 4 + 23 + 15 (decision) + 2 + 16 = about 530 clocks, 66 a point;
+; b moving as well adds about 115.
+%macro CIRCLE_POINTS_BODY 1
+  push bp
+  mov ax, FRAME_BUFFER_SEGMENT
+  mov es, ax
+  mov cx, [cp_d]                ; cx = d
+  mov dx, [cp_diff]             ; dx = b - a
+%%step:
+  mov bx, [cp_row_bp]           ; group a: columns x0 +- (a + ox)
+  mov bp, [cp_row_bm]
+  mov si, [cp_col_ap]
+  mov di, [cp_col_am]
+  mov ax, [cp_mask_a]
+  %1 [es:bx + si], al
+  %1 [es:bp + si], al
+  %1 [es:bx + di], ah
+  %1 [es:bp + di], ah
+  ror al, 1                     ; a + 1: x0 + ox + a one pixel right
+  adc si, 0
+  rol ah, 1                     ; x0 - ox - a one pixel left
+  sbb di, 0
+  mov [cp_col_ap], si
+  mov [cp_col_am], di
+  mov [cp_mask_a], ax
+  mov bx, [cp_row_ap]           ; group b: rows y0 +- (a + oy)
+  mov bp, [cp_row_am]
+  mov si, [cp_col_bp]
+  mov di, [cp_col_bm]
+  mov ax, [cp_mask_b]
+  %1 [es:bx + si], al
+  %1 [es:bp + si], al
+  %1 [es:bx + di], ah
+  %1 [es:bp + di], ah
+  add bx, 80                    ; a + 1: rows y0 +- (a + oy) move out
+  sub bp, 80
+  mov [cp_row_ap], bx
+  mov [cp_row_am], bp
+  add word [cp_e], 2
+  test cx, cx
+  jns %%south_east
+  add word [cp_s], 2
+  add cx, [cp_e]
+  dec dx
+  jg %%step                     ; while a < b
+  jmp %%last
+%%south_east:
+  add word [cp_s], 4
+  add cx, [cp_s]
+  rol al, 1                     ; b - 1: x0 + ox + b one pixel left
+  sbb si, 0
+  ror ah, 1                     ; x0 - ox - b one pixel right
+  adc di, 0
+  mov [cp_col_bp], si
+  mov [cp_col_bm], di
+  mov [cp_mask_b], ax
+  sub word [cp_row_bp], 80      ; rows y0 +- (b + oy) move in
+  add word [cp_row_bm], 80
+  sub dx, 2
+  jg %%step
+%%last:
+  jnz %%done
+  CP_PLOT %1                    ; a = b: the diagonal step
+%%done:
+  pop bp
+  ret
+%endmacro
+RASTER_OP circle_points
+RASTER_VARIANTS circle_points, CIRCLE_POINTS_BODY

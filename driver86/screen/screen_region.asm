@@ -1,0 +1,255 @@
+; Screen regions (entries 49-51): plain byte copies between the frame buffer
+; and the start of the ScratchBuffer, in device pixels and rows (no zoom,
+; origin, clip window or write mode). Nothing is written while no
+; ScratchBuffer is held.
+;
+; DS is the driver's data and DF is clear while an entry runs; ES is free.
+
+; mcga::save_region (screen/screen_region.cpp)
+; Entry 49. In: [arg_x1], [arg_y1], [arg_x2], [arg_y2] device pixels.
+; The record is marked saved (and the ScratchBuffer its region's) before
+; anything is tested; corners off the screen are cut to it, reversed corners
+; or corners that miss it save an empty region, and the rows stop where the
+; buffer is full. The region widens to the whole bytes of columns
+; 8 (x1 div 8) .. 8 (x2 div 8) + 7.
+; Destroys: AX, BX, CX, DX, ES
+ENTRY save_region
+  mov ax, [driver_state + DS_scratch_segment]
+  test ax, ax
+  jz .done
+  mov es, ax
+  mov byte [driver_state + DS_region_saved], 1
+  xor ax, ax
+  mov [driver_state + DS_region_address], ax
+  mov [driver_state + DS_region_bytes_per_row], ax
+  mov [driver_state + DS_region_rows], ax
+  mov byte [driver_state + DS_scratch_use], SCRATCH_USE_SAVED_REGION
+  mov ax, [arg_x1]
+  mov bx, [arg_y1]
+  mov cx, [arg_x2]
+  mov dx, [arg_y2]
+  cmp ax, cx
+  jg .done
+  cmp bx, dx
+  jg .done
+  ; cut to the screen: x1 at least 0, x2 at most 639, the same for y (a
+  ; corner that misses it leaves nothing)
+  cmp cx, 0
+  jl .done
+  cmp ax, SCREEN_MAX_X
+  jg .done
+  cmp dx, 0
+  jl .done
+  cmp bx, SCREEN_MAX_Y
+  jg .done
+  test ax, ax
+  jns .x1
+  xor ax, ax
+.x1:
+  cmp cx, SCREEN_MAX_X
+  jle .x2
+  mov cx, SCREEN_MAX_X
+.x2:
+  test bx, bx
+  jns .y1
+  xor bx, bx
+.y1:
+  cmp dx, SCREEN_MAX_Y
+  jle .y2
+  mov dx, SCREEN_MAX_Y
+.y2:
+  shr ax, 1
+  shr ax, 1
+  shr ax, 1                     ; ax = first byte of the row
+  shr cx, 1
+  shr cx, 1
+  shr cx, 1
+  sub cx, ax
+  inc cx                        ; cx = bytes per row, 1..80
+  mov [driver_state + DS_region_bytes_per_row], cx
+  sub dx, bx
+  inc dx                        ; dx = rows, 1..480
+  shl bx, 1
+  add ax, [row_offset + bx]
+  mov [driver_state + DS_region_address], ax
+  mov si, ax                    ; si = the region's top-left byte
+  push dx
+  mov ax, SCRATCH_BYTES
+  xor dx, dx
+  div cx                        ; ax = the rows the buffer holds
+  pop dx
+  cmp dx, ax
+  jbe .rows
+  mov dx, ax
+.rows:
+  mov [driver_state + DS_region_rows], dx
+  xor di, di                    ; es:di = the ScratchBuffer's start
+  mov bx, BYTES_PER_ROW
+  sub bx, cx                    ; bx = from a row's end to the next row
+  mov ax, cx
+  push ds
+  mov cx, FRAME_BUFFER_SEGMENT
+  mov ds, cx
+.row:                           ; a word at a time, the odd byte last
+  mov cx, ax
+  shr cx, 1
+  rep movsw
+  adc cx, cx
+  rep movsb
+  add si, bx
+  dec dx
+  jnz .row
+  pop ds
+.done:
+  EXIT
+END_ENTRY
+
+; mcga::restore_region (screen/screen_region.cpp)
+; Entry 50. Writes the saved region back once, and only while the
+; ScratchBuffer still holds it: not after it was given back or written by
+; another use.
+; Destroys: AX, BX, CX, DX, ES
+ENTRY restore_region
+  cmp byte [driver_state + DS_region_saved], 0
+  je .done
+  mov byte [driver_state + DS_region_saved], 0
+  mov ax, [driver_state + DS_scratch_segment]
+  test ax, ax
+  jz .done
+  cmp byte [driver_state + DS_scratch_use], SCRATCH_USE_SAVED_REGION
+  jne .done
+  mov dx, [driver_state + DS_region_rows]
+  test dx, dx
+  jz .done
+  mov cx, FRAME_BUFFER_SEGMENT
+  mov es, cx
+  mov di, [driver_state + DS_region_address]
+  mov cx, [driver_state + DS_region_bytes_per_row]
+  mov bx, BYTES_PER_ROW
+  sub bx, cx
+  push ds
+  xor si, si
+  mov ds, ax                    ; ds:si = the saved bytes
+  mov ax, cx
+.row:                           ; a word at a time, the odd byte last
+  mov cx, ax
+  shr cx, 1
+  rep movsw
+  adc cx, cx
+  rep movsb
+  add di, bx
+  dec dx
+  jnz .row
+  pop ds
+.done:
+  EXIT
+END_ENTRY
+
+; The words of the given number of captured rows, 40 a row.
+; In:  AX = rows (at most 204).  Out: AX = 40 rows.  Destroys: flags
+capture_words:
+  push cx
+  shl ax, 1
+  shl ax, 1
+  shl ax, 1
+  mov cx, ax
+  shl ax, 1
+  shl ax, 1
+  add ax, cx
+  pop cx
+  ret
+
+; mcga::capture_rows (screen/screen_region.cpp)
+; Entry 51. In: [arg_first_row], [arg_row_count], [arg_descriptor] far.
+; The descriptor gets the ScratchBuffer's address (0000:0000 when there is
+; none) and 80. Then the first 80 n bytes of the buffer, n = row_count cut
+; to 0..204, are cleared and the requested rows that lie on the screen are
+; copied to their places; the others stay zero.
+; Destroys: AX, BX, CX, DX, ES
+ENTRY capture_rows
+  les di, [arg_descriptor]       ; byte writes: the offsets wrap within the segment
+  mov ax, [driver_state + DS_scratch_buffer]
+  stosb
+  mov al, ah
+  stosb
+  mov ax, [driver_state + DS_scratch_segment]
+  stosb
+  mov al, ah
+  stosb
+  mov ax, BYTES_PER_ROW
+  stosb
+  mov al, ah
+  stosb
+  mov ax, [driver_state + DS_scratch_segment]
+  test ax, ax
+  jz .done
+  mov es, ax
+  mov cx, [arg_row_count]
+  cmp cx, 0
+  jle .done
+  cmp cx, MAX_CAPTURED_ROWS
+  jle .count
+  mov cx, MAX_CAPTURED_ROWS
+.count:
+  mov byte [driver_state + DS_scratch_use], SCRATCH_USE_CAPTURED_ROWS
+  mov dx, cx                    ; dx = n
+  mov ax, cx
+  call capture_words
+  push ax                       ; the words of n rows
+  ; the rows first .. first + n - 1 that lie on the screen
+  xor cx, cx                    ; cx = from - first
+  mov bx, [arg_first_row]
+  cmp bx, SCREEN_MAX_Y
+  jg .none
+  add dx, bx
+  dec dx                        ; dx = last row, no wrap below 480
+  cmp dx, SCREEN_MAX_Y
+  jle .last
+  mov dx, SCREEN_MAX_Y
+.last:
+  test bx, bx
+  jns .from
+  mov cx, bx
+  neg cx                        ; from - first = -first
+  xor bx, bx                    ; from = 0
+.from:
+  cmp bx, dx
+  jg .none
+  sub dx, bx
+  inc dx                        ; dx = rows to copy
+  jmp .fill
+.none:
+  xor cx, cx
+  xor dx, dx
+.fill:
+  ; the copy's bytes are cleared only where no row is copied: before the
+  ; first copied row and after the last, the same bytes in the end
+  mov ax, cx
+  call capture_words
+  mov cx, ax                    ; cx = words before the copied rows
+  mov ax, dx
+  call capture_words
+  mov dx, ax                    ; dx = words copied
+  pop ax
+  sub ax, cx
+  sub ax, dx
+  push ax                       ; the words after them
+  mov di, [driver_state + DS_scratch_buffer]
+  xor ax, ax
+  rep stosw
+  mov cx, dx
+  jcxz .tail
+  shl bx, 1
+  mov si, [row_offset + bx]     ; si = row `from`
+  push ds
+  mov ax, FRAME_BUFFER_SEGMENT
+  mov ds, ax
+  rep movsw
+  pop ds
+.tail:
+  pop cx
+  xor ax, ax
+  rep stosw
+.done:
+  EXIT
+END_ENTRY
