@@ -61,8 +61,8 @@ inline testing::AssertionResult same_screen(const std::vector<uint8_t>& got, con
                                        << "), drawn " << ((got[fy * 80 + fx / 8] >> (7 - fx % 8)) & 1);
 }
 
-struct TextFixture : ::testing::TestWithParam<test::ImageUnderTest> {
-    test::DualSession s{GetParam()};
+struct TextFixture : ::testing::Test {
+    test::DualSession s;
     void SetUp() override {
         s.install();
         clip(0, 0, 639, 479);
@@ -131,14 +131,4 @@ struct TextFixture : ::testing::TestWithParam<test::ImageUnderTest> {
     }
 };
 
-inline std::string image_name(const testing::TestParamInfo<test::ImageUnderTest>& p) {
-    return p.param == test::ImageUnderTest::Mcga86 ? "Mcga86" : "Mcga640";
-}
-
 }  // namespace bitmap_text_test
-
-// Runs the fixture's tests against both real-mode images.
-#define BITMAP_TEXT_ON_BOTH_IMAGES(suite)                                                               \
-    INSTANTIATE_TEST_SUITE_P(Images, suite,                                                            \
-                             ::testing::Values(test::ImageUnderTest::Mcga640, test::ImageUnderTest::Mcga86), \
-                             bitmap_text_test::image_name)

@@ -17,10 +17,9 @@ namespace {
 
 using drawtest::w;
 using test::DualSession;
-using test::ImageUnderTest;
 
 struct Dual86 : DualSession {
-    Dual86() : DualSession(ImageUnderTest::Mcga86) {}
+    Dual86() : DualSession() {}
 };
 
 // One setting of the mapping and write mode, then calls; the comparison
@@ -36,7 +35,6 @@ struct Curves86 : ::testing::Test {
 
     void SetUp() override {
         // Anything the 8086 would run differently from the emulator stops the call.
-        s.emulator().set_strict_8086(true);
         s.install();
         drawtest::acquire_memory(s, 8);
     }

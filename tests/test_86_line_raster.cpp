@@ -25,7 +25,6 @@
 namespace {
 
 using test::DualSession;
-using test::ImageUnderTest;
 using Regs = host::EmulatorEngine::Registers86;
 
 struct Line {
@@ -40,7 +39,7 @@ std::string text(const Line& l, bool dashed) {
 // A session with the driver installed and the same scattered bits set in
 // both frame buffers.
 struct RasterPair {
-    DualSession d{ImageUnderTest::Mcga86};
+    DualSession d;
     RasterPair() {
         d.install();
         d.on_both([](pcmodel::Machine& m) {
@@ -201,7 +200,7 @@ TEST(Image86LineRaster, SeededRandomLinesAgreeWithTheNativeBuild) {
 // of the whole line tested against the screen, dashes counted from the
 // walk's start): an oracle written apart from both builds.
 TEST(Image86LineRaster, LinesAgreeWithThePixelByPixelModel) {
-    DualSession d(ImageUnderTest::Mcga86);
+    DualSession d;
     d.install();
     d.call("set_xor_mode", {});
     refmodel::Model m;

@@ -19,7 +19,6 @@ namespace {
 
 using drawtest::w;
 using test::DualSession;
-using test::ImageUnderTest;
 using Regs = host::EmulatorEngine::Registers86;
 
 uint16_t symbol(const char* name) { return host::image86().symbol(name); }
@@ -69,8 +68,7 @@ std::vector<mcga::Segment> segments_for(const Window& c, std::mt19937& rng) {
 }
 
 TEST(Image86LineClip, OutcodeAndClipSegmentAgreeWithTheCppFunctions) {
-    DualSession d(ImageUnderTest::Mcga86);
-    d.emulator().set_strict_8086(true);
+    DualSession d;
     d.install();
     std::mt19937 rng(2886);
     for (const Window& c : kWindows) {
@@ -165,11 +163,10 @@ const LineCase kLines[] = {
 };
 
 struct Lines86 : ::testing::Test {
-    DualSession s{ImageUnderTest::Mcga86};
+    DualSession s;
 
     void SetUp() override {
         // Anything the 8086 would run differently from the emulator stops the call.
-        s.emulator().set_strict_8086(true);
         s.install();
         drawtest::acquire_memory(s, 200);
     }

@@ -31,10 +31,9 @@ namespace {
 using drawtest::w;
 using mcga::FarPtr;
 using test::DualSession;
-using test::ImageUnderTest;
 
 struct Screen86 : ::testing::Test {
-    DualSession s{ImageUnderTest::Mcga86};
+    DualSession s;
 
     void SetUp() override {
         s.install();

@@ -18,10 +18,9 @@ namespace {
 
 using drawtest::w;
 using test::DualSession;
-using test::ImageUnderTest;
 
 struct Dual86 : DualSession {
-    Dual86() : DualSession(ImageUnderTest::Mcga86) { emulator().set_strict_8086(true); }
+    Dual86() : DualSession() { emulator().set_strict_8086(true); }
 };
 
 struct Setting {

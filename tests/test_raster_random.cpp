@@ -117,7 +117,7 @@ TEST(RasterRandom, BothBuildsAgainstTheReferenceModel) {
 
 // The native build beside the 8086 image MCGA86.DRV.
 struct DualSession86 : test::DualSession {
-    DualSession86() : test::DualSession(test::ImageUnderTest::Mcga86) {}
+    DualSession86() : test::DualSession() {}
 };
 
 TEST(RasterRandom, NativeAndThe8086ImageAgainstTheReferenceModel) {

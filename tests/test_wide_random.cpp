@@ -138,7 +138,7 @@ TEST(WideRandom, BothBuildsAgainstTheModel) {
 
 // The 8086 image MCGA86.DRV beside the native build, in strict 8086 mode.
 struct Dual86 : test::DualSession {
-    Dual86() : DualSession(test::ImageUnderTest::Mcga86) { emulator().set_strict_8086(true); }
+    Dual86() : DualSession() { emulator().set_strict_8086(true); }
 };
 
 TEST(WideRandom, Image86AndTheNativeBuildAgainstTheModel) {

@@ -579,8 +579,10 @@ EmulatorEngine::EmulatorEngine(const std::string& image_path, uint16_t load_para
           "invalid access hook");
     mem[pcmodel::linear(kReturnAddress)] = 0xF4;  // hlt, should the stop address ever be passed
     s.watchdog = std::make_unique<Watchdog>(s.uc);
-    if (const char* strict = std::getenv("MCGA640_STRICT_8086"); strict && *strict && std::string(strict) != "0")
-        set_strict_8086(true);
+    // The image is 8086 code: a call stops at the first instruction an 8086
+    // lacks or runs differently, unless $MCGA640_STRICT_8086 is "0".
+    const char* strict = std::getenv("MCGA640_STRICT_8086");
+    set_strict_8086(!(strict && std::string(strict) == "0"));
 }
 
 EmulatorEngine::~EmulatorEngine() {

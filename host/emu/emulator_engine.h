@@ -93,8 +93,8 @@ public:
     // every run, a speed figure of the image that needs no clock.
     void count_instructions(bool on);
     uint64_t last_instructions() const;
-    // Strict 8086 mode (off by default; on for every engine made while
-    // $MCGA640_STRICT_8086 is set and not "0"): a call stops with
+    // Strict 8086 mode (on from the start, unless $MCGA640_STRICT_8086 is
+    // "0" when the engine is made): a call stops with
     // Not8086Error at the first instruction the 8086 lacks (0Fh two-byte
     // opcodes, 60h-6Fh, C0h, C1h, C8h, C9h, the 386 prefixes 64h-67h, the
     // coprocessor's D8h-DFh) or runs differently: a shift or rotate by CL
