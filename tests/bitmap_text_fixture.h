@@ -1,6 +1,5 @@
 // Shared by the bitmap text tests: a session that runs every call on the
-// native build and a real-mode image (MCGA640.DRV or the 8086 MCGA86.DRV,
-// the test's parameter), with a clip window, host strings, the frame
+// native build and the image MCGA640.DRV, with a clip window, host strings, the frame
 // buffer read back as '#'/'.' pictures, and the expected
 // frame buffer of cells placed at device points (built from the font bytes,
 // whose own values test_bitmap_font.cpp checks).

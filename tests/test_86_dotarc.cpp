@@ -1,5 +1,5 @@
-// Dot grids and thick arcs on the 8086 image MCGA86.DRV against the native
-// build: every call runs on both (DualSession on MCGA86.DRV), which compare
+// Dot grids and thick arcs on the image MCGA640.DRV against the native
+// build: every call runs on both (DualSession on MCGA640.DRV), which compare
 // the whole frame buffer, the DOS blocks (the SpanTable among them) and the
 // DriverState after each call. The cases are the edges of both entries; the
 // internal routines (the dot-grid rasteriser, the square root) are called

@@ -1,4 +1,4 @@
-// The line rasterisers of the 8086 image MCGA86.DRV, `solid_line_raster`
+// The line rasterisers of the image MCGA640.DRV, `solid_line_raster`
 // and `dashed_line_raster`, called with registers (AX = x1, BX = y1, CX =
 // x2, DX = y2, device pixels) and compared with the C++ rasterisers of the
 // write mode in force: tables of shapes (spans, columns, diagonals and both

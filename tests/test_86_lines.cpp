@@ -1,4 +1,4 @@
-// Lines on the 8086 image MCGA86.DRV: the outcode and Cohen-Sutherland
+// Lines on the image MCGA640.DRV: the outcode and Cohen-Sutherland
 // routines called with registers and compared with the C++ functions over
 // tables of windows and segments (differences beyond 16 bits, points on
 // the edges, the extremes of the 16-bit range), then the line, dashed line
@@ -211,7 +211,7 @@ struct Lines86 : ::testing::Test {
 
 #define REQUIRE_ENTRIES(...)                                                                    \
     for (const char* name : {__VA_ARGS__})                                                      \
-        if (!image_has(name)) GTEST_SKIP() << "MCGA86.DRV has no entry " << name << " yet"
+        if (!image_has(name)) GTEST_SKIP() << "MCGA640.DRV has no entry " << name << ""
 
 TEST_F(Lines86, SolidLinesAbsoluteAndRelative) {
     REQUIRE_ENTRIES("line", "line_rel");

@@ -1,4 +1,4 @@
-// The rectangle entries 43-45 on MCGA86.DRV: every call runs on the native
+// The rectangle entries 43-45 on MCGA640.DRV: every call runs on the native
 // build and on the 8086 image (DualSession compares results, the whole
 // frame buffer and all memory after each call), and the frame buffer is
 // also compared with the pixel-by-pixel reference model. The screen starts

@@ -1,4 +1,4 @@
-// Stroke text on the 8086 image MCGA86.DRV against the native build: the
+// Stroke text on the image MCGA640.DRV against the native build: the
 // image's StrokeFont (both indexes, every program and the box of its pen
 // positions) is the C++ build's, a table of edge cases of the four entries
 // (the bitmap substitution, the symbol escape and its clearing, vertical

@@ -1,4 +1,4 @@
-// Bitmap text on the 8086 image MCGA86.DRV against the native build: the
+// Bitmap text on the image MCGA640.DRV against the native build: the
 // glyph blit of each write mode called with registers at every bit
 // position, the copy of NUL-terminated strings into the TextBuffer, a table
 // of edge cases of the text entries (16-bit wrapping of every sum, cells

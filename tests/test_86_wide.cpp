@@ -1,11 +1,11 @@
-// Wide lines on the 8086 image MCGA86.DRV: every call runs on the native
+// Wide lines on the image MCGA640.DRV: every call runs on the native
 // build and on the image (DualSession compares the whole frame buffer, the
 // DriverState, the DOS blocks with the SpanTable in the ScratchBuffer, and
 // the current position after every call), in the emulator's strict 8086
 // mode. Tables of edge cases for each band kind and each mend of the span
 // fill; do_wide_line called with registers. The wide-line suites and the
 // seeded calls against the model (test_wide_line.cpp, test_wide_random.cpp)
-// run on MCGA86.DRV too.
+// run on MCGA640.DRV too.
 #include <gtest/gtest.h>
 
 #include <string>

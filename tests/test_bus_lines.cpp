@@ -11,8 +11,7 @@ namespace {
 using namespace drawtest;
 
 struct BusLines : DrawFixture {
-    // The same calls on the native build and on each real-mode image: the
-    // C++ driver compiled for real mode and the 8086 image MCGA86.DRV.
+    // The same calls on the native build and on the image MCGA640.DRV.
     BusLines() {
     }
     void bus(int x1, int y1, int x2, int y2) { s.call("bus_line", {w(x1), w(y1), w(x2), w(y2)}); }

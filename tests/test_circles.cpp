@@ -28,8 +28,7 @@ Pixels row(int x1, int x2, int y) {
 }
 
 struct Circles : DrawFixture {
-    // The same calls on the native build and on each real-mode image: the
-    // C++ driver compiled for real mode and the 8086 image MCGA86.DRV.
+    // The same calls on the native build and on the image MCGA640.DRV.
     Circles() {
     }
     void circle(int x, int y, int rx, int ry, int fill = 0) { s.call("circle", {w(x), w(y), w(rx), w(ry), w(fill)}); }

@@ -11,8 +11,7 @@ namespace {
 using namespace drawtest;
 
 struct Cursor : DrawFixture {
-    // The same calls on the native build and on each real-mode image: the
-    // C++ driver compiled for real mode and the 8086 image MCGA86.DRV.
+    // The same calls on the native build and on the image MCGA640.DRV.
     Cursor() {
     }
     void show(int x, int y) { s.call("update_cursor", {1, w(x), w(y)}); }

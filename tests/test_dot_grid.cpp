@@ -9,8 +9,7 @@ namespace {
 using namespace drawtest;
 
 struct DotGrids : DrawFixture {
-    // The same calls on the native build and on each real-mode image: the
-    // C++ driver compiled for real mode and the 8086 image MCGA86.DRV.
+    // The same calls on the native build and on the image MCGA640.DRV.
     DotGrids() {
     }
     void grid(int spacing) { s.call("dot_grid", {w(spacing)}); }

@@ -54,8 +54,7 @@ Mono source16x10() {
 struct ImageFixture : DrawFixture {
     imagemodel::View view;
 
-    // The same calls on the native build and on each real-mode image: the
-    // C++ driver compiled for real mode and the 8086 image MCGA86.DRV.
+    // The same calls on the native build and on the image MCGA640.DRV.
     ImageFixture() {
     }
 

@@ -8,14 +8,13 @@ namespace {
 using namespace drawtest;
 
 struct FilledObrounds : DrawFixture {
-    // The same calls on the native build and on each real-mode image: the
-    // C++ driver compiled for real mode and the 8086 image MCGA86.DRV.
+    // The same calls on the native build and on the image MCGA640.DRV.
     FilledObrounds() {
     }
 };
 
 TEST_F(FilledObrounds, OneRoundEndedWideLineAlongTheLongAxis) {
-    if (!s.has_entry(41)) GTEST_SKIP() << "the image has no wide_line to compare with yet";
+    if (!s.has_entry(41)) GTEST_SKIP() << "the image has no wide_line to compare with";
     struct Case { int x, y, rx, ry; int line[5]; int end_x, end_y; };
     const Case cases[] = {
         {200, 150, 30, 10, {180, 150, 220, 150, 21}, 220, 150},

@@ -1,5 +1,5 @@
-// The 8086 image MCGA86.DRV: its layout as the host loads it, and every
-// entry it has against the native build (DualSession on MCGA86.DRV), with
+// The 8086 image MCGA640.DRV: its layout as the host loads it, and every
+// entry it has against the native build (DualSession on MCGA640.DRV), with
 // results, frame buffer, DOS blocks, service calls and DriverState compared
 // after every call. Its internal routines (the mapping, the point
 // primitive) are called with registers and compared with the C++ functions.

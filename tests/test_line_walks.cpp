@@ -4,7 +4,7 @@
 // from every bit of a byte, short and long, solid and dashed, drawn in XOR
 // mode (a pixel written twice would vanish) over one another, must give the
 // reference model's frame buffer on the native build and on each real-mode
-// image (MCGA640.DRV and the 8086 image MCGA86.DRV).
+// image MCGA640.DRV.
 #include <random>
 
 #include "draw_support.h"

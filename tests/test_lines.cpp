@@ -9,8 +9,7 @@ namespace {
 using namespace drawtest;
 
 struct LineEntries : DrawFixture {
-    // The same calls on the native build and on each real-mode image: the
-    // C++ driver compiled for real mode and the 8086 image MCGA86.DRV.
+    // The same calls on the native build and on the image MCGA640.DRV.
     LineEntries() {
     }
     // Memory just past the frame buffer, up to the end of its segment.

@@ -7,7 +7,6 @@
 //   MCGA_FUZZ_SEED=n                 rerun seed n alone
 //   MCGA_FUZZ_FIRST=a MCGA_FUZZ_COUNT=n   seeds a .. a+n-1 (tools/fuzz.sh)
 //   MCGA_FUZZ_OUT=DIR                where shrunk scripts go (default: the temp folder)
-//   MCGA_FUZZ_IMAGE=86               the 8086 image MCGA86.DRV over the entries it has
 // Without them the run is a bounded one for every test run.
 #include <gtest/gtest.h>
 #include <unistd.h>

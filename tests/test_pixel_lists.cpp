@@ -9,8 +9,7 @@ namespace {
 using namespace drawtest;
 
 struct PixelLists : DrawFixture {
-    // The same calls on the native build and on each real-mode image: the
-    // C++ driver compiled for real mode and the 8086 image MCGA86.DRV.
+    // The same calls on the native build and on the image MCGA640.DRV.
     PixelLists() {
     }
     void pixel_list(int count, host::FarPtr words) {

@@ -1,8 +1,7 @@
 // The solid and dashed line rasterisers, reached through the line entries
 // with the clip window covering the screen at divisor 1 and origin (0, 0),
 // where world and device coordinates are the same; the same calls on the
-// native build and on each real-mode image (MCGA640.DRV and the 8086 image
-// MCGA86.DRV).
+// native build and on the image MCGA640.DRV.
 #include "draw_support.h"
 
 namespace {

@@ -8,8 +8,7 @@ namespace {
 using namespace drawtest;
 using Bytes = std::vector<std::pair<int, int>>;
 
-// The same calls on the native build and on each real-mode image: the C++
-// driver compiled for real mode and the 8086 image MCGA86.DRV.
+// The same calls on the native build and on the image MCGA640.DRV.
 struct RectEntries : DrawFixture {
     RectEntries() {
     }

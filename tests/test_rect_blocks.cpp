@@ -1,6 +1,6 @@
 // The whole bytes of fills, clears and inverts go to the platform's block
 // operations (aligned dword stores and a dword XOR loop on the C++ image,
-// REP STOSW and unrolled word NOTs on MCGA86.DRV, memset and a plain loop
+// REP STOSW and unrolled word NOTs on MCGA640.DRV, memset and a plain loop
 // natively). Rectangles over a screen of noise, with every
 // alignment of the block's start and every remainder of its length, must
 // give the reference model's frame buffer on both builds, with not a byte
@@ -14,8 +14,7 @@ namespace {
 
 using namespace drawtest;
 
-// On the native build and each real-mode image: the C++ driver compiled
-// for real mode and the 8086 image MCGA86.DRV.
+// On the native build and on the image MCGA640.DRV.
 struct RectBlocks : DrawFixture {
     refmodel::Model m;
 

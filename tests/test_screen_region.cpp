@@ -14,8 +14,7 @@ using namespace drawtest;
 using mcga::FarPtr;
 
 struct RegionFixture : DrawFixture {
-    // The same calls on the native build and on each real-mode image: the
-    // C++ driver compiled for real mode and the 8086 image MCGA86.DRV.
+    // The same calls on the native build and on the image MCGA640.DRV.
     RegionFixture() {
     }
     std::vector<uint8_t> pattern = std::vector<uint8_t>(38400);

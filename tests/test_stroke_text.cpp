@@ -44,8 +44,7 @@ std::pair<int, int> draw_ops(RefSession& t, const std::vector<Op>& ops, int x, i
     return {x, y};
 }
 
-// Every case runs on each real-mode image: MCGA640.DRV and the 8086 image
-// MCGA86.DRV.
+// Every case runs on the native build and on the image MCGA640.DRV.
 struct StrokeText : ::testing::Test {
     TestSession s;  // runs the stroke text
     RefSession ref;  // draws what it should look like

@@ -16,8 +16,7 @@ using namespace drawtest;
 using Runs = std::map<int, std::vector<std::pair<int, int>>>;
 
 struct ThickArc : DrawFixture {
-    // The same calls on the native build and on each real-mode image: the
-    // C++ driver compiled for real mode and the 8086 image MCGA86.DRV.
+    // The same calls on the native build and on the image MCGA640.DRV.
     ThickArc() {
     }
     void SetUp() override {
@@ -226,7 +225,7 @@ TEST_F(ThickArc, OutOfRangeDrawsNothing) {
 // The table overwrites the start of the ScratchBuffer: a region saved before
 // an arc that lays it is not written back; one that draws nothing keeps it.
 TEST_F(ThickArc, TableTakesTheBufferFromASavedRegion) {
-    if (!s.has_entry(host::find_entry("save_region")->number)) GTEST_SKIP() << "save_region is not in MCGA86.DRV yet";
+    if (!s.has_entry(host::find_entry("save_region")->number)) GTEST_SKIP() << "save_region is not in MCGA640.DRV";
     fill_rect(0, 0, 639, 9);
     for (const bool traced : {false, true}) {
         s.call("save_region", {0, 0, 639, 9});

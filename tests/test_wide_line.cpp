@@ -12,8 +12,7 @@ using Frame = std::vector<uint8_t>;
 struct WideLines : DrawFixture {
     refmodel::WideModel m;
 
-    // The same calls on the native build and on each real-mode image: the
-    // C++ driver compiled for real mode and the 8086 image MCGA86.DRV.
+    // The same calls on the native build and on the image MCGA640.DRV.
     WideLines() {
     }
 
