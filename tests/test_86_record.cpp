@@ -316,8 +316,15 @@ TEST(Record86, PlainImageHasNoneOfTheRecorder) {
     test::fs::copy(test::fs::path(MCGA_SOURCE_DIR) / "driver86", dir, test::fs::copy_options::recursive);
     const test::fs::path generated = test::fs::path(plain.path).parent_path() / "image86";
     const auto assemble = [&](const test::fs::path& out) {
-        const std::string command = "nasm -f bin -I" + dir.string() + "/ -I" + generated.string() + "/ -o " +
-                                    out.string() + " " + (dir / "image" / "image86.asm").string();
+        // Each path in single quotes: the build may lie under a folder with blanks.
+        const auto quoted = [](const std::string& p) {
+            std::string q = "'";
+            for (char c : p) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+            return q + "'";
+        };
+        const std::string command = "nasm -f bin -I" + quoted(dir.string() + "/") + " -I" +
+                                    quoted(generated.string() + "/") + " -o " + quoted(out.string()) + " " +
+                                    quoted((dir / "image" / "image86.asm").string());
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         std::ifstream in(out, std::ios::binary);
         return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
