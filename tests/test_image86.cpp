@@ -17,7 +17,6 @@
 #include "image/dispatch.h"
 #include "image/entry_table.h"
 #include "image/install.h"
-#include "offcontract_calls.h"
 #include "pcmodel/machine.h"
 #include "raster/point.h"
 #include "raster/write_mode.h"
@@ -349,27 +348,6 @@ TEST(Image86WriteMode, PointVariantsAndTheTableTheModeSelects) {
         if (i % 50 == 0) d.expect_same_state();
     }
     d.expect_same_state();
-}
-
-// ---- seeded sequences over the entries the image has
-
-bool image86_has(uint8_t n) { return host::image86().implemented[n]; }
-
-TEST(Image86OffContract, NativeAndImage86AgreeOnEverySequence) {
-    offcontract::SequenceOptions options;
-    options.has_entry = image86_has;
-    size_t calls = 0;
-    for (uint32_t seed = 1; seed <= 24; ++seed) {
-        const host::CallScript script = offcontract::make_sequence(seed, options);
-        offcontract::RunSetup setup = offcontract::setup_of(seed);
-        const offcontract::Outcome o = offcontract::run_compared(script, setup);
-        calls += o.calls;
-        EXPECT_EQ(o.verdict, offcontract::Verdict::Agree)
-            << "seed " << seed << ": " << offcontract::verdict_name(o.verdict) << " at step " << o.failing_step + 1
-            << ", " << o.call << "\n"
-            << o.message;
-    }
-    EXPECT_GT(calls, 0u);
 }
 
 }  // namespace

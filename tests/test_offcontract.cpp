@@ -34,7 +34,7 @@ uint32_t env_number(const char* name, uint32_t fallback) {
 
 host::CallScript parse(const std::string& text) { return host::parse_script(text, "offcontract.calls", "."); }
 
-constexpr uint32_t kBoundedSequences = 16;
+constexpr uint32_t kBoundedSequences = 24;
 constexpr size_t kMaxShrunk = 3;  // failures shrunk and written per run
 
 TEST(OffContract, NativeAndImageAgreeOnEverySequence) {
