@@ -1,5 +1,5 @@
-// Circles, obrounds and pixel lists of MCGA86.DRV beyond the two circle
-// rows of Image86Entry: each path of an outline (the frame-buffer walk of a
+// Circles, obrounds and pixel lists of MCGA640.DRV beyond the two circle
+// rows of ImageEntry: each path of an outline (the frame-buffer walk of a
 // shape wholly on the screen, the point-by-point plotter when the shape
 // crosses the screen's edge or the divisor is not 1), filled discs on the
 // line rasteriser and through the line entry, filled obrounds, and pixel
@@ -54,10 +54,10 @@ void Curves86Entry(benchmark::State& state) {
     state.SetLabel(c.label);
     const mcga::EntrySpec* e = host::find_entry(c.entry);
     if (!e || !host::image86().implemented[e->number]) {
-        state.SkipWithError("entry not in MCGA86.DRV yet");
+        state.SkipWithError("entry not in MCGA640.DRV");
         return;
     }
-    auto engine = host::make_emulator86();
+    auto engine = std::make_unique<host::EmulatorEngine>();
     host::EmulatorEngine& emu = *engine;
     host::Session s(std::move(engine));
     bench::prepare_image_session(s);

@@ -1,4 +1,4 @@
-// Dot grids and thick arcs of MCGA86.DRV: each dot-grid path (the row
+// Dot grids and thick arcs of MCGA640.DRV: each dot-grid path (the row
 // pattern for dots closer than 15 pixels, the phases for the others, the
 // step-0 pixel) and thick arcs of a few shapes. Per call: the instructions
 // the emulator executes (a `rep` iteration counts as one, the same on every
@@ -47,10 +47,10 @@ void DotArc86Entry(benchmark::State& state) {
     state.SetLabel(c.label);
     const mcga::EntrySpec* e = host::find_entry(c.entry);
     if (!e || !host::image86().implemented[e->number]) {
-        state.SkipWithError("entry not in MCGA86.DRV yet");
+        state.SkipWithError("entry not in MCGA640.DRV");
         return;
     }
-    auto engine = host::make_emulator86();
+    auto engine = std::make_unique<host::EmulatorEngine>();
     host::EmulatorEngine& emu = *engine;
     host::Session s(std::move(engine));
     bench::prepare_image_session(s);

@@ -1,4 +1,4 @@
-// The line rasterisers of MCGA86.DRV called with registers, 200 seeded
+// The line rasterisers of MCGA640.DRV called with registers, 200 seeded
 // random lines a row or one line of each shape: instructions the emulator
 // executes (a `rep` iteration counts as one; the same on every run), the
 // estimated 8086 clocks (EmulatorEngine::count_clocks), the pixels the
@@ -76,7 +76,7 @@ uint64_t pixels(const Line& l) {
 void LineRaster86(benchmark::State& state) {
     const Row& r = kRows[state.range(0)];
     state.SetLabel(r.label);
-    auto engine = host::make_emulator86();
+    auto engine = std::make_unique<host::EmulatorEngine>();
     host::EmulatorEngine& emu = *engine;
     host::Session s(std::move(engine));
     bench::prepare_image_session(s);

@@ -1,4 +1,4 @@
-// The line and bus entries of MCGA86.DRV beyond the Image86Entry rows: the
+// The line and bus entries of MCGA640.DRV beyond the ImageEntry rows: the
 // clipping paths (inside, one edge, two edges, rejected by the outcodes,
 // an axis-parallel line clamped), divisor 2, and the bus lines' classes.
 // Instructions the emulator executes per call (a `rep` iteration counts as
@@ -55,10 +55,10 @@ void Lines86Entry(benchmark::State& state) {
     state.SetLabel(c.label);
     const mcga::EntrySpec* e = host::find_entry(c.entry);
     if (!e || !host::image86().implemented[e->number]) {
-        state.SkipWithError("entry not in MCGA86.DRV yet");
+        state.SkipWithError("entry not in MCGA640.DRV");
         return;
     }
-    auto engine = host::make_emulator86();
+    auto engine = std::make_unique<host::EmulatorEngine>();
     host::EmulatorEngine& emu = *engine;
     host::Session s(std::move(engine));
     bench::prepare_image_session(s);

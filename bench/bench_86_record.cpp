@@ -1,6 +1,6 @@
-// What recording costs the recording 8086 image MCGA86R.DRV: instructions
+// What recording costs the recording 8086 image MCGA640R.DRV: instructions
 // and estimated 8086 clocks per entry call (a `rep` iteration counts as one
-// instruction), next to the same call on the plain MCGA86.DRV. The log
+// instruction), next to the same call on the plain MCGA640.DRV. The log
 // buffer is held (memory was acquired), so a call copies its record into
 // it; every 8 KiB the buffer is written out with one DOS call, which the
 // emulator services outside the count.
@@ -35,13 +35,13 @@ const RecordedCall kCalls[] = {
 
 void run(benchmark::State& state, bool recording) {
     const RecordedCall& c = kCalls[state.range(0)];
-    state.SetLabel(std::string(c.label) + (recording ? ", MCGA86R.DRV" : ", MCGA86.DRV"));
+    state.SetLabel(std::string(c.label) + (recording ? ", MCGA640R.DRV" : ", MCGA640.DRV"));
     const mcga::EntrySpec* e = host::find_entry(c.entry);
     if (!e || !host::image86().implemented[e->number]) {
-        state.SkipWithError("entry not in MCGA86.DRV");
+        state.SkipWithError("entry not in MCGA640.DRV");
         return;
     }
-    auto engine = recording ? host::make_emulator86(host::record_image86_path()) : host::make_emulator86();
+    auto engine = recording ? std::make_unique<host::EmulatorEngine>(host::record_image_path()) : std::make_unique<host::EmulatorEngine>();
     host::EmulatorEngine& emu = *engine;
     host::Session s(std::move(engine));
     bench::prepare_image_session(s);

@@ -1,5 +1,5 @@
-// The rectangle entries of MCGA86.DRV beyond the full-screen calls of the
-// Image86Entry rows: spans that start and end inside a byte, columns, a fill
+// The rectangle entries of MCGA640.DRV beyond the full-screen calls of the
+// ImageEntry rows: spans that start and end inside a byte, columns, a fill
 // in XOR mode, small rectangles. Instructions the emulator executes per
 // call (a `rep` iteration counts as one); the same on every run.
 //
@@ -40,10 +40,10 @@ void Rect86Entry(benchmark::State& state) {
     state.SetLabel(c.label);
     const mcga::EntrySpec* e = host::find_entry(c.entry);
     if (!e || !host::image86().implemented[e->number]) {
-        state.SkipWithError("entry not in MCGA86.DRV yet");
+        state.SkipWithError("entry not in MCGA640.DRV");
         return;
     }
-    auto engine = host::make_emulator86();
+    auto engine = std::make_unique<host::EmulatorEngine>();
     host::EmulatorEngine& emu = *engine;
     host::Session s(std::move(engine));
     bench::prepare_image_session(s);

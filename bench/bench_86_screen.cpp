@@ -1,4 +1,4 @@
-// Images, the cursor and screen regions of MCGA86.DRV: instructions the
+// Images, the cursor and screen regions of MCGA640.DRV: instructions the
 // emulator executes per call (a `rep` iteration counts as one) and estimated
 // 8086 clocks (EmulatorEngine::count_clocks); the same on every run.
 //
@@ -59,10 +59,10 @@ void Screen86Entry(benchmark::State& state) {
     state.SetLabel(c.label);
     const mcga::EntrySpec* e = host::find_entry(c.entry);
     if (!e || !host::image86().implemented[e->number]) {
-        state.SkipWithError("entry not in MCGA86.DRV");
+        state.SkipWithError("entry not in MCGA640.DRV");
         return;
     }
-    auto engine = host::make_emulator86();
+    auto engine = std::make_unique<host::EmulatorEngine>();
     host::EmulatorEngine& emu = *engine;
     host::Session s(std::move(engine));
     bench::prepare_image_session(s);

@@ -1,4 +1,4 @@
-// Stroke text of MCGA86.DRV at size 3, divisor 1, inside the window: the
+// Stroke text of MCGA640.DRV at size 3, divisor 1, inside the window: the
 // cost of one glyph taken as the difference between a string of 17 copies
 // and one of 1 divided by 16 (the lines its strokes draw included), and a
 // whole call of one glyph (entry frame, the reach bound, the table of
@@ -51,7 +51,7 @@ const GlyphCase kGlyphs[] = {
 void Stroke86Glyph(benchmark::State& state) {
     const GlyphCase& g = kGlyphs[state.range(0)];
     state.SetLabel(g.label);
-    auto engine = host::make_emulator86();
+    auto engine = std::make_unique<host::EmulatorEngine>();
     host::EmulatorEngine& emu = *engine;
     host::Session s(std::move(engine));
     bench::prepare_image_session(s);
@@ -79,7 +79,7 @@ BENCHMARK(Stroke86Glyph)->DenseRange(0, sizeof kGlyphs / sizeof kGlyphs[0] - 1);
 // finds that they fit (8 x 255 x 4 = 8160), and most are clipped away.
 void Stroke86MeasuredString(benchmark::State& state) {
     state.SetLabel("255 full stops at size 4, measured first");
-    auto engine = host::make_emulator86();
+    auto engine = std::make_unique<host::EmulatorEngine>();
     host::EmulatorEngine& emu = *engine;
     host::Session s(std::move(engine));
     bench::prepare_image_session(s);

@@ -1,4 +1,4 @@
-// Bitmap text of MCGA86.DRV: the cost of one glyph at each bit position, in
+// Bitmap text of MCGA640.DRV: the cost of one glyph at each bit position, in
 // both write modes and with overbars, taken as the difference between a
 // string of 79 cells and one of 1 cell (the whole screen's width) divided by
 // 78; the identification line as a whole. Instructions the emulator executes
@@ -43,7 +43,7 @@ void Text86Glyph(benchmark::State& state) {
     const bool xor_mode = state.range(0) & 8, overbar = state.range(0) & 16;
     state.SetLabel("a glyph at bit position " + std::to_string(position) + (xor_mode ? ", XOR" : ", OR") +
                    (overbar ? ", overbar" : ""));
-    auto engine = host::make_emulator86();
+    auto engine = std::make_unique<host::EmulatorEngine>();
     host::EmulatorEngine& emu = *engine;
     host::Session s(std::move(engine));
     bench::prepare_image_session(s);
@@ -64,7 +64,7 @@ BENCHMARK(Text86Glyph)->DenseRange(0, 23);
 
 void Text86Identification(benchmark::State& state) {
     state.SetLabel("show_identification");
-    auto engine = host::make_emulator86();
+    auto engine = std::make_unique<host::EmulatorEngine>();
     host::EmulatorEngine& emu = *engine;
     host::Session s(std::move(engine));
     bench::prepare_image_session(s);

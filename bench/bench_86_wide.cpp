@@ -1,4 +1,4 @@
-// Wide lines of MCGA86.DRV: each path (outline, one rectangle, parallel
+// Wide lines of MCGA640.DRV: each path (outline, one rectangle, parallel
 // diagonals, the span fill, round ends), in instructions the emulator
 // executes per call (a `rep` iteration counts as one) and estimated 8086
 // clocks, and both per lit pixel; the same on every run.
@@ -35,10 +35,10 @@ void Wide86Entry(benchmark::State& state) {
     state.SetLabel(c.label);
     const mcga::EntrySpec* e = host::find_entry("wide_line");
     if (!e || !host::image86().implemented[e->number]) {
-        state.SkipWithError("entry not in MCGA86.DRV yet");
+        state.SkipWithError("entry not in MCGA640.DRV");
         return;
     }
-    auto engine = host::make_emulator86();
+    auto engine = std::make_unique<host::EmulatorEngine>();
     host::EmulatorEngine& emu = *engine;
     host::Session s(std::move(engine));
     bench::prepare_image_session(s);

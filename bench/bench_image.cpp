@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "emu/emulator86.h"
 #include "emu/emulator_engine.h"
 #include "image/dispatch.h"
 #include "lib/engine/host.h"
@@ -76,9 +75,8 @@ const ImageCall kCalls[] = {
     {"show_identification", "show_identification", {}},
 };
 
-// The same calls on MCGA640.DRV (ImageEntry) and on the 8086 image
-// MCGA86.DRV (Image86Entry), which skips the entries it has not yet.
-void run_image_entry(benchmark::State& state, bool image86) {
+// The calls on MCGA640.DRV in the emulator, strict 8086 mode on.
+void ImageEntry(benchmark::State& state) {
     const ImageCall& c = kCalls[state.range(0)];
     state.SetLabel(c.label);
     const mcga::EntrySpec* e = host::find_entry(c.entry);
@@ -86,12 +84,7 @@ void run_image_entry(benchmark::State& state, bool image86) {
         state.SkipWithError("entry not built");
         return;
     }
-    if (image86 && (!host::image86().implemented[e->number] ||
-                    (c.before && !host::image86().implemented[host::find_entry(c.before)->number]))) {
-        state.SkipWithError("entry not in MCGA86.DRV yet");
-        return;
-    }
-    auto engine = image86 ? host::make_emulator86() : std::make_unique<host::EmulatorEngine>();
+    auto engine = std::make_unique<host::EmulatorEngine>();
     host::EmulatorEngine& emu = *engine;
     host::Session s(std::move(engine));
     bench::prepare_image_session(s);
@@ -108,9 +101,6 @@ void run_image_entry(benchmark::State& state, bool image86) {
     state.counters["instructions"] = static_cast<double>(instructions);
 }
 
-void ImageEntry(benchmark::State& state) { run_image_entry(state, false); }
-void Image86Entry(benchmark::State& state) { run_image_entry(state, true); }
 BENCHMARK(ImageEntry)->DenseRange(0, static_cast<int>(std::size(kCalls)) - 1);
-BENCHMARK(Image86Entry)->DenseRange(0, static_cast<int>(std::size(kCalls)) - 1);
 
 }  // namespace

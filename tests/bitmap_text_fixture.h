@@ -1,6 +1,5 @@
 // Shared by the bitmap text tests: a session that runs every call on the
-// native build and a real-mode image (MCGA640.DRV or the 8086 MCGA86.DRV,
-// the test's parameter), with a clip window, host strings, the frame
+// native build and the image MCGA640.DRV, with a clip window, host strings, the frame
 // buffer read back as '#'/'.' pictures, and the expected
 // frame buffer of cells placed at device points (built from the font bytes,
 // whose own values test_bitmap_font.cpp checks).
@@ -61,8 +60,8 @@ inline testing::AssertionResult same_screen(const std::vector<uint8_t>& got, con
                                        << "), drawn " << ((got[fy * 80 + fx / 8] >> (7 - fx % 8)) & 1);
 }
 
-struct TextFixture : ::testing::TestWithParam<test::ImageUnderTest> {
-    test::DualSession s{GetParam()};
+struct TextFixture : ::testing::Test {
+    test::DualSession s;
     void SetUp() override {
         s.install();
         clip(0, 0, 639, 479);
@@ -131,14 +130,4 @@ struct TextFixture : ::testing::TestWithParam<test::ImageUnderTest> {
     }
 };
 
-inline std::string image_name(const testing::TestParamInfo<test::ImageUnderTest>& p) {
-    return p.param == test::ImageUnderTest::Mcga86 ? "Mcga86" : "Mcga640";
-}
-
 }  // namespace bitmap_text_test
-
-// Runs the fixture's tests against both real-mode images.
-#define BITMAP_TEXT_ON_BOTH_IMAGES(suite)                                                               \
-    INSTANTIATE_TEST_SUITE_P(Images, suite,                                                            \
-                             ::testing::Values(test::ImageUnderTest::Mcga640, test::ImageUnderTest::Mcga86), \
-                             bitmap_text_test::image_name)

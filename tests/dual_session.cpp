@@ -121,10 +121,9 @@ std::string state_field_at(size_t off) {
 
 }  // namespace
 
-DualSession::DualSession(ImageUnderTest which)
-    : which_(which), emulator_(nullptr), native_("native"), image_([this, which] {
-          auto e = which == ImageUnderTest::Mcga86 ? host::make_emulator86()
-                                                   : std::make_unique<host::EmulatorEngine>();
+DualSession::DualSession()
+    : emulator_(nullptr), native_("native"), image_([this] {
+          auto e = std::make_unique<host::EmulatorEngine>();
           emulator_ = e.get();
           // A runaway call stops after this many instructions (a hundred
           // full-screen fills byte by byte) rather than after a time, which
@@ -161,53 +160,23 @@ FarPtr DualSession::reserve(uint16_t bytes, uint8_t fill) {
 
 bool DualSession::has_entry(uint8_t entry) const {
     if (entry >= mcga::kEntryCount || !mcga::entry_available(entry)) return false;
-    return which_ == ImageUnderTest::Mcga640 || host::image86().implemented[entry];
+    return host::image86().implemented[entry];
 }
-
-namespace {
-// Index of the first load-segment resize at or after `from`, or npos.
-size_t resize_line(const std::vector<std::string>& log, size_t from) {
-    const std::string prefix = "4Ah " + hex(pcmodel::kLoadSegment) + " ";
-    for (size_t i = from; i < log.size(); ++i)
-        if (log[i].rfind(prefix, 0) == 0) return i;
-    return std::string::npos;
-}
-}  // namespace
 
 std::pair<InstallOutcome, InstallOutcome> DualSession::install_both(uint16_t host_magic, uint16_t info_word) {
-    const size_t native_from = native_.machine().dos_log().size();
-    const size_t image_from = image_.machine().dos_log().size();
     const InstallOutcome a = native_.install(host_magic, info_word);
     const InstallOutcome b = image_.install(host_magic, info_word);
-    if (which_ == ImageUnderTest::Mcga86) {
-        const size_t na = resize_line(native_.machine().dos_log(), native_from);
-        const size_t nb = resize_line(image_.machine().dos_log(), image_from);
-        if (na != std::string::npos && nb != std::string::npos) {
-            skip_native_log_.push_back(na);
-            skip_image_log_.push_back(nb);
-            // The load block as large as natively, then the same arena.
-            uint16_t native_size = 0;
-            for (const auto& blk : native_.machine().blocks())
-                if (blk.mcb + 1 == pcmodel::kLoadSegment) native_size = blk.size;
-            skip_image_log_.push_back(image_.machine().dos_log().size());
-            image_.machine().dos_resize(pcmodel::kLoadSegment, native_size);
-        }
-    }
     return {a, b};
 }
 
 bool DualSession::install_agrees(const InstallOutcome& a, const InstallOutcome& b) const {
-    const uint16_t want = which_ == ImageUnderTest::Mcga86 ? host::image86().resident_paragraphs() : a.ax;
-    return b.ax == want && std::equal(std::begin(a.request), std::end(a.request), std::begin(b.request)) &&
+    return b.ax == a.ax && std::equal(std::begin(a.request), std::end(a.request), std::begin(b.request)) &&
            a.printed == b.printed;
 }
 
 InstallOutcome DualSession::install(uint16_t host_magic, uint16_t info_word) {
     const auto [a, b] = install_both(host_magic, info_word);
-    if (which_ == ImageUnderTest::Mcga86)
-        EXPECT_EQ(b.ax, host::image86().resident_paragraphs()) << "install: the 8086 image's resident size";
-    else
-        EXPECT_EQ(a.ax, b.ax) << "install: resident size";
+    EXPECT_EQ(a.ax, b.ax) << "install: resident size";
     for (int i = 0; i < 5; ++i) EXPECT_EQ(a.request[i], b.request[i]) << "install: RequestBlock word " << i;
     EXPECT_EQ(a.printed, b.printed) << "install: printed text";
     after("install(" + hex(host_magic) + ")");
@@ -216,7 +185,7 @@ InstallOutcome DualSession::install(uint16_t host_magic, uint16_t info_word) {
 
 CallResult DualSession::call(uint8_t entry, const std::vector<uint16_t>& words) {
     if (!has_entry(entry))
-        throw std::invalid_argument("entry " + std::to_string(entry) + " is not in the 8086 image yet");
+        throw std::invalid_argument("entry " + std::to_string(entry) + " is not in the image");
     const CallResult a = native_.call(entry, words);
     const CallResult b = image_.call(entry, words);
     const mcga::EntrySpec& e = mcga::kEntryTable[entry];
@@ -274,13 +243,7 @@ std::string DualSession::differences() {
                               });
     if (!chains_equal) out += "MCB chains differ: native" + blocks_text(ca) + "; image" + blocks_text(cb) + "\n";
     if (a.printed() != b.printed()) out += "printed text differs: native \"" + a.printed() + "\", image \"" + b.printed() + "\"\n";
-    auto kept = [](const std::vector<std::string>& log, const std::vector<size_t>& skip) {
-        std::vector<std::string> out;
-        for (size_t i = 0; i < log.size(); ++i)
-            if (std::find(skip.begin(), skip.end(), i) == skip.end()) out.push_back(log[i]);
-        return out;
-    };
-    out += list_difference("DOS calls", kept(a.dos_log(), skip_native_log_), kept(b.dos_log(), skip_image_log_));
+    out += list_difference("DOS calls", a.dos_log(), b.dos_log());
     out += list_difference("video BIOS calls", a.video_log(), b.video_log());
     if (a.video_mode() != b.video_mode() || a.video_page() != b.video_page()) out += "video mode or page differ\n";
     if (a.hidden_window() != b.hidden_window())
@@ -291,7 +254,7 @@ std::string DualSession::differences() {
 }
 
 const uint8_t* DualSession::image_state() {
-    const uint16_t at = which_ == ImageUnderTest::Mcga86 ? host::kImage86DriverState : mcga::kImageDriverData;
+    const uint16_t at = mcga::kImageDriverData;
     return image_.machine().memory() + pcmodel::linear(emulator_->data_segment(), at);
 }
 

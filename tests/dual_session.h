@@ -33,28 +33,17 @@ using host::CallResult;
 using host::InstallOutcome;
 using mcga::FarPtr;
 
-// Which real-mode image runs beside the native build: MCGA640.DRV (the C++
-// driver compiled for real mode) or the 8086 image MCGA86.DRV, which has
-// the entries host::image86().implemented lists. Its DriverState lies at
-// host::kImage86DriverState and is compared over the same stretch. Its
-// install reports its own resident size, so after an install that resizes
-// the load block the 8086 side's block is brought to the native size from
-// the host side, and the two resize requests (and that one) are left out of
-// the DOS-call comparison.
-enum class ImageUnderTest { Mcga640, Mcga86 };
-
 class DualSession {
 public:
-    explicit DualSession(ImageUnderTest which = ImageUnderTest::Mcga640);
+    DualSession();
 
-    ImageUnderTest image_under_test() const { return which_; }
-    // Whether the image has entry `entry` (always, for MCGA640.DRV).
+    // Whether the image has entry `entry`: one the entry table lists as
+    // available and the image's own EntryTable points at a routine.
     bool has_entry(uint8_t entry) const;
-    // Both installs, without expectations: native first. The 8086 image's
-    // arena is brought back in line with the native one afterwards.
+    // Both installs, without expectations: native first.
     std::pair<InstallOutcome, InstallOutcome> install_both(uint16_t host_magic, uint16_t info_word);
-    // Whether the two install outcomes agree: the same RequestBlock words
-    // and printed text, and each image's own resident size.
+    // Whether the two install outcomes agree: the same resident size,
+    // RequestBlock words and printed text.
     bool install_agrees(const InstallOutcome& native, const InstallOutcome& image) const;
 
     host::Session& native() { return native_; }
@@ -96,14 +85,11 @@ private:
     void after(const std::string& what);
     const uint8_t* image_state();  // the image's DriverState in its data part
 
-    ImageUnderTest which_;
     host::EmulatorEngine* emulator_;  // owned by image_
     host::Session native_;
     host::Session image_;
     int calls_ = 0;
     bool reported_ = false;
-    // DOS-call lines left out of the comparison, by index in each log.
-    std::vector<size_t> skip_native_log_, skip_image_log_;
 };
 
 }  // namespace test

@@ -292,7 +292,7 @@ std::string setup_note(const RunSetup& s) {
 
 Outcome run_compared(const CallScript& script, const RunSetup& setup) {
     const bool install_first = setup.install_first;
-    test::DualSession d(setup.image);
+    test::DualSession d;
     if (setup.free_paragraphs)
         d.on_both([&](pcmodel::Machine& m) { m.limit_free_memory(setup.free_paragraphs); });
     host::Session& a = d.native();

@@ -54,7 +54,6 @@ struct Outcome {
 struct RunSetup {
     bool install_first = true;  // false: the calls come before any install
     uint16_t free_paragraphs = 0;  // not 0: DOS has at most this much free memory
-    test::ImageUnderTest image = test::ImageUnderTest::Mcga640;
 };
 
 // Runs `script` on a fresh native driver and a fresh image, both installed

@@ -1,10 +1,10 @@
-// Circles, obrounds and pixel lists on the 8086 image MCGA86.DRV: tables of
+// Circles, obrounds and pixel lists on the image MCGA640.DRV: tables of
 // edge cases run on the native build and on the image (DualSession compares
 // the whole frame buffer, the DriverState and memory after every call) in
 // the emulator's strict 8086 mode, the paths each case takes named at the
 // case (the frame-buffer walk of shapes wholly on the screen, the
 // point-by-point plotter, rows through the line entry). The seeded calls
-// against the reference model on MCGA86.DRV are in test_curves_random.cpp.
+// against the reference model on MCGA640.DRV are in test_curves_random.cpp.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,10 +17,9 @@ namespace {
 
 using drawtest::w;
 using test::DualSession;
-using test::ImageUnderTest;
 
 struct Dual86 : DualSession {
-    Dual86() : DualSession(ImageUnderTest::Mcga86) {}
+    Dual86() : DualSession() {}
 };
 
 // One setting of the mapping and write mode, then calls; the comparison
@@ -36,7 +35,6 @@ struct Curves86 : ::testing::Test {
 
     void SetUp() override {
         // Anything the 8086 would run differently from the emulator stops the call.
-        s.emulator().set_strict_8086(true);
         s.install();
         drawtest::acquire_memory(s, 8);
     }

@@ -1,5 +1,5 @@
-// Dot grids and thick arcs on the 8086 image MCGA86.DRV against the native
-// build: every call runs on both (DualSession on MCGA86.DRV), which compare
+// Dot grids and thick arcs on the image MCGA640.DRV against the native
+// build: every call runs on both (DualSession on MCGA640.DRV), which compare
 // the whole frame buffer, the DOS blocks (the SpanTable among them) and the
 // DriverState after each call. The cases are the edges of both entries; the
 // internal routines (the dot-grid rasteriser, the square root) are called
@@ -21,7 +21,6 @@
 namespace {
 
 using test::DualSession;
-using test::ImageUnderTest;
 using Regs = host::EmulatorEngine::Registers86;
 
 uint16_t w(int v) { return static_cast<uint16_t>(v); }
@@ -118,7 +117,7 @@ const std::vector<GridCase>& grid_cases() {
 TEST(Image86DotGrid, EdgeCasesAgreeWithTheNativeBuild) {
     for (const GridCase& c : grid_cases()) {
         SCOPED_TRACE(c.name);
-        DualSession d(ImageUnderTest::Mcga86);
+        DualSession d;
         prepare(d, c.setup);
         for (const GridCall& g : c.calls) {
             if (g.ox == kPlain) d.call("dot_grid", {w(g.spacing)});
@@ -133,7 +132,7 @@ TEST(Image86DotGrid, EdgeCasesAgreeWithTheNativeBuild) {
 // position of the first dot, OR over a lit pattern and XOR over it.
 TEST(Image86DotGrid, EverySpacingAndStartBitAgrees) {
     for (int mode = 0; mode < 2; ++mode) {
-        DualSession d(ImageUnderTest::Mcga86);
+        DualSession d;
         prepare(d, {0, 0, 200, 90, 0, 0, 1, mode == 1});
         d.call("fill_rect", {20, 20, 150, 60});
         for (int spacing = 1; spacing <= 40; ++spacing) {
@@ -149,7 +148,7 @@ TEST(Image86DotGrid, EverySpacingAndStartBitAgrees) {
 
 // The rasteriser alone, with registers, against mcga::dot_grid_raster.
 TEST(Image86DotGrid, RasterVariantsAgreeWithTheCppRaster) {
-    DualSession d(ImageUnderTest::Mcga86);
+    DualSession d;
     d.install();
     std::mt19937 rng(25);
     for (int i = 0; i < 300; ++i) {
@@ -273,7 +272,7 @@ const std::vector<ArcCase>& arc_cases() {
 TEST(Image86ThickArc, EdgeCasesAgreeWithTheNativeBuild) {
     for (const ArcCase& c : arc_cases()) {
         SCOPED_TRACE(c.name);
-        DualSession d(ImageUnderTest::Mcga86);
+        DualSession d;
         prepare(d, c.setup);
         // A marked ScratchBuffer shows which rows the table covers.
         const host::FarPtr table = d.machine().driver().state.scratch_buffer;
@@ -287,7 +286,7 @@ TEST(Image86ThickArc, EdgeCasesAgreeWithTheNativeBuild) {
 
 // Without a ScratchBuffer nothing is drawn, and after release_memory too.
 TEST(Image86ThickArc, NoScratchBufferDrawsNothing) {
-    DualSession d(ImageUnderTest::Mcga86);
+    DualSession d;
     d.install();
     d.call("set_clip_window", {0, 0, 639, 479});
     arc(d, {100, 100, 110, 90, 110, 110, 8, 7});
@@ -312,7 +311,7 @@ TEST(Image86ThickArc, SeededArcsAgreeWithTheNativeBuild) {
         const int xmin = pick(-300, 200), ymin = pick(-300, 200);
         const DrawSetup setup{xmin, ymin, xmin + pick(0, 640 * zoom), ymin + pick(0, 480 * zoom), pick(-20, 60), pick(-20, 60),
                           zoom, run % 3 == 1};
-        DualSession d(ImageUnderTest::Mcga86);
+        DualSession d;
         prepare(d, setup);
         for (int i = 0; i < 25; ++i) {
             const int xc = pick(setup.xmin - 200, setup.xmax + 200), yc = pick(setup.ymin - 200, setup.ymax + 200);
@@ -331,7 +330,7 @@ TEST(Image86ThickArc, SeededArcsAgreeWithTheNativeBuild) {
 // them; span_widen keeps a row's signed extremes, the first x into an
 // empty row setting both words.
 TEST(Image86SpanTable, ClearLaysEveryRowAndWidenKeepsTheExtremes) {
-    auto engine = host::make_emulator86();
+    auto engine = std::make_unique<host::EmulatorEngine>();
     host::EmulatorEngine& emu = *engine;
     host::Session s(std::move(engine));
     s.install();
@@ -395,7 +394,7 @@ TEST(Image86SpanTable, ClearLaysEveryRowAndWidenKeepsTheExtremes) {
 // more than 16 bits, which the image divides in two halves). The whole
 // valid range (about 2^30 values) is too slow for the emulator.
 TEST(Image86IntegerSqrt, AgreesWithTheCppRootOverItsRange) {
-    DualSession d(ImageUnderTest::Mcga86);
+    DualSession d;
     d.install();
     const uint16_t at = symbol("integer_sqrt");
     std::vector<uint32_t> ns = {0, 1, 2, 5, 6, 12, 196, 200, 65535, 65536, 0x7FFF, 0x8000, 0x3FFF,

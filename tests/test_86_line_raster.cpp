@@ -1,4 +1,4 @@
-// The line rasterisers of the 8086 image MCGA86.DRV, `solid_line_raster`
+// The line rasterisers of the image MCGA640.DRV, `solid_line_raster`
 // and `dashed_line_raster`, called with registers (AX = x1, BX = y1, CX =
 // x2, DX = y2, device pixels) and compared with the C++ rasterisers of the
 // write mode in force: tables of shapes (spans, columns, diagonals and both
@@ -25,7 +25,6 @@
 namespace {
 
 using test::DualSession;
-using test::ImageUnderTest;
 using Regs = host::EmulatorEngine::Registers86;
 
 struct Line {
@@ -40,7 +39,7 @@ std::string text(const Line& l, bool dashed) {
 // A session with the driver installed and the same scattered bits set in
 // both frame buffers.
 struct RasterPair {
-    DualSession d{ImageUnderTest::Mcga86};
+    DualSession d;
     RasterPair() {
         d.install();
         d.on_both([](pcmodel::Machine& m) {
@@ -201,7 +200,7 @@ TEST(Image86LineRaster, SeededRandomLinesAgreeWithTheNativeBuild) {
 // of the whole line tested against the screen, dashes counted from the
 // walk's start): an oracle written apart from both builds.
 TEST(Image86LineRaster, LinesAgreeWithThePixelByPixelModel) {
-    DualSession d(ImageUnderTest::Mcga86);
+    DualSession d;
     d.install();
     d.call("set_xor_mode", {});
     refmodel::Model m;

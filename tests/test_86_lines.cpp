@@ -1,4 +1,4 @@
-// Lines on the 8086 image MCGA86.DRV: the outcode and Cohen-Sutherland
+// Lines on the image MCGA640.DRV: the outcode and Cohen-Sutherland
 // routines called with registers and compared with the C++ functions over
 // tables of windows and segments (differences beyond 16 bits, points on
 // the edges, the extremes of the 16-bit range), then the line, dashed line
@@ -19,7 +19,6 @@ namespace {
 
 using drawtest::w;
 using test::DualSession;
-using test::ImageUnderTest;
 using Regs = host::EmulatorEngine::Registers86;
 
 uint16_t symbol(const char* name) { return host::image86().symbol(name); }
@@ -69,8 +68,7 @@ std::vector<mcga::Segment> segments_for(const Window& c, std::mt19937& rng) {
 }
 
 TEST(Image86LineClip, OutcodeAndClipSegmentAgreeWithTheCppFunctions) {
-    DualSession d(ImageUnderTest::Mcga86);
-    d.emulator().set_strict_8086(true);
+    DualSession d;
     d.install();
     std::mt19937 rng(2886);
     for (const Window& c : kWindows) {
@@ -165,11 +163,10 @@ const LineCase kLines[] = {
 };
 
 struct Lines86 : ::testing::Test {
-    DualSession s{ImageUnderTest::Mcga86};
+    DualSession s;
 
     void SetUp() override {
         // Anything the 8086 would run differently from the emulator stops the call.
-        s.emulator().set_strict_8086(true);
         s.install();
         drawtest::acquire_memory(s, 200);
     }
@@ -214,7 +211,7 @@ struct Lines86 : ::testing::Test {
 
 #define REQUIRE_ENTRIES(...)                                                                    \
     for (const char* name : {__VA_ARGS__})                                                      \
-        if (!image_has(name)) GTEST_SKIP() << "MCGA86.DRV has no entry " << name << " yet"
+        if (!image_has(name)) GTEST_SKIP() << "MCGA640.DRV has no entry " << name << ""
 
 TEST_F(Lines86, SolidLinesAbsoluteAndRelative) {
     REQUIRE_ENTRIES("line", "line_rel");

@@ -1,9 +1,8 @@
-// The recording 8086 image MCGA86R.DRV against the recording C++ image
-// MCGA640R.DRV: for scripts over the entries the 8086 image has, the same
-// log byte for byte (through the same DOS calls, the same buffer taken and
-// given back with the other blocks, the same stop at a failing file call),
-// the drawing of the plain image, a log that replays to the script's own
-// screen; and the plain MCGA86.DRV without a byte of the recorder.
+// The recording image MCGA640R.DRV: the drawing of the plain image, a log
+// that replays to the script's own screen (at the edges of the words that
+// size a record's data too), the buffer taken and given back with the other
+// blocks, the stop at a failing file call, the same log under DOSBox as in
+// the emulator; and the plain MCGA640.DRV without a byte of the recorder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +15,6 @@
 #include <unistd.h>
 
 #include "emu/emulator86.h"
-#include "image86_support.h"
 #include "log_support.h"
 
 namespace {
@@ -24,23 +22,8 @@ namespace {
 using test::Recording;
 
 const host::Image86& recording_image86() {
-    static const host::Image86 image(host::record_image86_path());
+    static const host::Image86 image(host::record_image_path());
     return image;
-}
-
-// As test::record_on_emulator, with MCGA86R.DRV in the strict 8086 mode.
-Recording record_on_emulator86(const host::CallScript& script, bool leave = true,
-                               const std::function<void(pcmodel::Machine&)>& setup = {}) {
-    auto engine = host::make_emulator86(host::record_image86_path());
-    host::EmulatorEngine* emulator = engine.get();
-    host::Session session(std::move(engine));
-    if (setup) setup(session.machine());
-    Recording r;
-    r.outcome = host::run_script(script, session);
-    if (leave && session.machine().video_mode() == 0x11) session.call(1, {});
-    if (const auto* f = session.machine().file(mcga::call_log::kLogFileName)) r.log = *f;
-    r.blocks = emulator->driver_blocks();
-    return r;
 }
 
 bool image_has_entries(const host::CallScript& script) {
@@ -117,7 +100,7 @@ std::string random_script(uint32_t seed, int calls) {
 std::vector<std::pair<std::string, host::CallScript>> scripts() {
     std::vector<std::pair<std::string, host::CallScript>> out;
     for (const char* f : {"examples/demo.calls", "examples/fonts.calls", "examples/shapes.calls", "examples/arcs_cursor.calls",
-                          "examples/queries.calls", "examples/images.calls", "examples/state86.calls", "examples/wide.calls",
+                          "examples/queries.calls", "examples/images.calls", "examples/state.calls", "examples/wide.calls",
                           "tests/data/blocks.calls", "tests/data/lines_rects.calls", "tests/data/images_regions.calls"}) {
         host::CallScript s = test::source_script(f);
         if (image_has_entries(s)) out.emplace_back(f, std::move(s));
@@ -130,37 +113,20 @@ std::vector<std::pair<std::string, host::CallScript>> scripts() {
     return out;
 }
 
-// Where two logs part: "equal", or the first differing byte and the
-// records around it, for a failure's message.
-std::string difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-    size_t i = 0;
-    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
-    if (i == a.size() && i == b.size()) return "equal";
-    std::ostringstream s;
-    s << "sizes " << a.size() << " and " << b.size() << ", first difference at byte " << i << ":";
-    for (const auto* v : {&a, &b}) {
-        s << "\n ";
-        for (size_t k = i < 24 ? 0 : i - 24; k < std::min(v->size(), i + 24); ++k)
-            s << (k == i ? " [" : " ") << std::hex << int((*v)[k]) << std::dec << (k == i ? "]" : "");
-    }
-    return s.str();
-}
-
 
 // The log of MCGA640R.DRV byte for byte, the plain image's drawing and
 // results (install's own resident size apart), and a log that replays to
 // the script's own screen.
-TEST(Record86, LogsAsTheCppRecordingImage) {
+TEST(Record86, LogsEveryCallAndDrawsAsThePlainImage) {
     const auto all = scripts();
     ASSERT_FALSE(all.empty());
     for (const auto& [name, script] : all) {
         SCOPED_TRACE(name);
-        const Recording cpp = test::record_on_emulator(script);
-        const Recording rec = record_on_emulator86(script);
+        const Recording rec = test::record_on_emulator(script);
+        const host::RunOutcome plain = host::run_script(script, "emulator");
         ASSERT_FALSE(rec.log.empty());
-        EXPECT_EQ(difference(rec.log, cpp.log), "equal");
-        EXPECT_EQ(test::sizeless(rec.outcome.lines), test::sizeless(cpp.outcome.lines));
-        EXPECT_TRUE(rec.outcome.frame_buffer == cpp.outcome.frame_buffer);
+        EXPECT_EQ(test::sizeless(rec.outcome.lines), test::sizeless(plain.lines));
+        EXPECT_TRUE(rec.outcome.frame_buffer == plain.frame_buffer);
         EXPECT_TRUE(rec.blocks.empty());
 
         const host::CallLog log = host::read_call_log(rec.log);
@@ -174,7 +140,7 @@ TEST(Record86, LogsAsTheCppRecordingImage) {
 }
 
 // What a far pointer's record takes, at the edges of the words that size
-// it: one call a case after enter_graphics, each log MCGA640R.DRV's.
+// it: one call a case after enter_graphics, each log replayed.
 TEST(Record86, InputSizesAtTheirEdges) {
     const std::string long_text = "\"" + std::string(300, 'q') + "\"";
     std::vector<std::string> cases;
@@ -199,26 +165,19 @@ TEST(Record86, InputSizesAtTheirEdges) {
         const host::CallScript script = test::script_text("enter_graphics 1\n" + c + "\n");
         if (!image_has_entries(script)) continue;
         ++ran;
-        const std::vector<uint8_t> ours = record_on_emulator86(script).log, cpp = test::record_on_emulator(script).log;
-        ASSERT_EQ(ours.size(), cpp.size());
-        const host::CallLog a = host::read_call_log(ours), b = host::read_call_log(cpp);
+        const std::vector<uint8_t> ours = test::record_on_emulator(script).log;
+        const host::CallLog a = host::read_call_log(ours);
         ASSERT_EQ(a.error, "");
-        ASSERT_EQ(a.records.size(), b.records.size());
-        for (size_t r = 0; r < a.records.size(); ++r) {
-            EXPECT_EQ(a.records[r].words, b.records[r].words);
-            EXPECT_EQ(a.records[r].outs, b.records[r].outs);
-            ASSERT_EQ(a.records[r].inputs.size(), b.records[r].inputs.size());
-            for (size_t i = 0; i < a.records[r].inputs.size(); ++i) {
-                const std::vector<uint8_t>&x = a.records[r].inputs[i], &y = b.records[r].inputs[i];
-                ASSERT_EQ(x.size(), y.size());
-                // Past some KiB the bytes are the host's stack, which each
-                // driver fills with its own return addresses: the first 4 KiB.
-                const size_t n = std::min<size_t>(x.size(), 4096);
-                EXPECT_TRUE(std::equal(x.begin(), x.begin() + n, y.begin())) << "record " << r << " input " << i;
-            }
-        }
+        ASSERT_GE(a.records.size(), 2u);
+        EXPECT_EQ(a.records[1].entry, script.steps[1].entry);
+        // Each record holds the data its words size: a log of host data only
+        // (larger ones reach into the host's stack) replays to the script's
+        // own screen and results.
         if (ours.size() < 4096) {
-            EXPECT_EQ(difference(ours, cpp), "equal");
+            const host::RunOutcome direct = host::run_script(script, "native");
+            const host::RunOutcome replayed = host::replay_log(a, a.records.size(), "native");
+            EXPECT_EQ(replayed.lines, test::call_lines(direct.lines));
+            EXPECT_TRUE(replayed.frame_buffer == direct.frame_buffer);
         }
     }
     EXPECT_GT(ran, 0u);
@@ -227,19 +186,17 @@ TEST(Record86, InputSizesAtTheirEdges) {
 // Without a buffer (before the first enter_graphics, after leave_graphics)
 // every piece of a record goes to the file at once: on a disk that fills
 // up after any byte count, what it holds is what MCGA640R.DRV leaves.
-TEST(Record86, DirectWritesStopWhereTheCppRecordersStop) {
+TEST(Record86, DirectWritesStopWhereTheDiskFills) {
     const host::CallScript script = test::script_text(
         "set_colour 1\nline 0 0 5 5\ntext \"ab\" 3 4\nget_screen_extent\nenter_graphics 1\nline 1 1 8 8\n"
         "leave_graphics\nset_colour 0\nline 2 2 3 3\ntext_cstr 9 \"cd\" 5 5\nget_zoom\n");
     ASSERT_TRUE(image_has_entries(script));
-    const Recording whole = record_on_emulator86(script);
+    const Recording whole = test::record_on_emulator(script);
     ASSERT_GT(whole.log.size(), 100u);
-    EXPECT_EQ(difference(whole.log, test::record_on_emulator(script).log), "equal");
     for (size_t bytes = 0; bytes <= whole.log.size(); ++bytes) {
         SCOPED_TRACE("disk of " + std::to_string(bytes) + " bytes");
         const auto setup = [bytes](pcmodel::Machine& m) { m.limit_disk(bytes); };
-        const Recording cut = record_on_emulator86(script, true, setup);
-        EXPECT_EQ(difference(cut.log, test::record_on_emulator(script, true, setup).log), "equal");
+        const Recording cut = test::record_on_emulator(script, true, setup);
         EXPECT_TRUE(cut.outcome.frame_buffer == whole.outcome.frame_buffer);
         if (::testing::Test::HasFailure()) break;
     }
@@ -248,8 +205,8 @@ TEST(Record86, DirectWritesStopWhereTheCppRecordersStop) {
 // Install reports the recording image's own resident size, larger than
 // the plain image's.
 TEST(Record86, InstallReportsItsOwnResidentSize) {
-    host::Session rec(host::make_emulator86(host::record_image86_path()));
-    host::Session plain(host::make_emulator86());
+    host::Session rec(std::make_unique<host::EmulatorEngine>(host::record_image_path()));
+    host::Session plain(std::make_unique<host::EmulatorEngine>());
     EXPECT_EQ(rec.install().ax, recording_image86().resident_paragraphs());
     EXPECT_EQ(plain.install().ax, host::image86().resident_paragraphs());
     EXPECT_GT(recording_image86().resident_paragraphs(), host::image86().resident_paragraphs());
@@ -257,12 +214,11 @@ TEST(Record86, InstallReportsItsOwnResidentSize) {
 
 // Entries 46 and 48 share one routine, which logs 46 for both, as
 // MCGA640R.DRV does.
-TEST(Record86, SharedRoutineLogsAsTheCppImage) {
+TEST(Record86, SharedRoutineLogsTheEntryOfItsTable) {
     host::CallScript script = test::script_text("enter_graphics 1\nset_xor_mode\nset_or_mode\nset_xor_mode\nline 0 0 9 9\n");
     ASSERT_TRUE(image_has_entries(script));
     script.steps[3].entry = 48;
-    const Recording rec = record_on_emulator86(script);
-    EXPECT_EQ(difference(rec.log, test::record_on_emulator(script).log), "equal");
+    const Recording rec = test::record_on_emulator(script);
     const host::CallLog log = host::read_call_log(rec.log);
     ASSERT_EQ(log.error, "");
     std::vector<uint8_t> entries;
@@ -277,23 +233,16 @@ TEST(Record86, LogBufferComesAndGoesWithTheOtherBlocks) {
     for (const char* text : {"enter_graphics 4\nline 0 0 100 100\n", "enter_graphics 1\nrelease_memory\nacquire_memory 3\n"}) {
         SCOPED_TRACE(text);
         const host::CallScript script = test::script_text(text);
-        host::Session plain(host::make_emulator86());
+        host::Session plain(std::make_unique<host::EmulatorEngine>());
         host::run_script(script, plain);
         const auto plain_blocks = dynamic_cast<host::EmulatorEngine&>(plain.engine()).driver_blocks();
-        const Recording held = record_on_emulator86(script, false);
+        const Recording held = test::record_on_emulator(script, false);
         ASSERT_EQ(held.blocks.size(), plain_blocks.size() + 1);
-        // The high blocks lie where MCGA640R.DRV's do (the log buffer just
-        // above each image's own load block).
-        auto cpp_blocks = test::record_on_emulator(script, false).blocks;
-        ASSERT_EQ(cpp_blocks.size(), held.blocks.size());
-        EXPECT_EQ(cpp_blocks.back().second, held.blocks.back().second);
-        cpp_blocks.pop_back();
-        EXPECT_EQ(std::vector(held.blocks.begin(), held.blocks.end() - 1), cpp_blocks);
         for (const auto& b : plain_blocks) EXPECT_NE(std::find(held.blocks.begin(), held.blocks.end(), b), held.blocks.end());
         const auto buffer = held.blocks.back();
         EXPECT_EQ(buffer.second, mcga::call_log::kLogBufferParagraphs);
         for (const auto& b : plain_blocks) EXPECT_LT(buffer.first, b.first);
-        EXPECT_TRUE(record_on_emulator86(script, true).blocks.empty());
+        EXPECT_TRUE(test::record_on_emulator(script, true).blocks.empty());
     }
 }
 
@@ -301,9 +250,8 @@ TEST(Record86, LogBufferComesAndGoesWithTheOtherBlocks) {
 // MCGA640R.DRV.
 TEST(Record86, FullBufferIsWrittenAndLeaveGraphicsWritesTheRest) {
     const host::CallScript script = test::script_text(random_script(99, 900), "random.calls");
-    const Recording running = record_on_emulator86(script, false);
-    const Recording left = record_on_emulator86(script, true);
-    EXPECT_EQ(difference(running.log, test::record_on_emulator(script, false).log), "equal");
+    const Recording running = test::record_on_emulator(script, false);
+    const Recording left = test::record_on_emulator(script, true);
     EXPECT_GE(running.log.size(), size_t{mcga::call_log::kLogBufferBytes});
     EXPECT_LT(running.log.size(), left.log.size());
     EXPECT_TRUE(std::equal(running.log.begin(), running.log.end(), left.log.begin()));
@@ -314,7 +262,7 @@ TEST(Record86, FullBufferIsWrittenAndLeaveGraphicsWritesTheRest) {
 // the disk, and drawing goes on as with the plain image.
 TEST(Record86, FailingFileCallsStopRecordingNotDrawing) {
     const host::CallScript script = test::script_text(random_script(7, 300), "random.calls");
-    const host::RunOutcome plain = host::run_script(script, "emulator86");
+    const host::RunOutcome plain = host::run_script(script, "emulator");
     struct Case {
         const char* name;
         std::function<void(pcmodel::Machine&)> setup;
@@ -325,8 +273,7 @@ TEST(Record86, FailingFileCallsStopRecordingNotDrawing) {
                           {"disk full at a flush", [](pcmodel::Machine& m) { m.limit_disk(9000); }, 9000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Recording rec = record_on_emulator86(script, true, c.setup);
-        EXPECT_EQ(difference(rec.log, test::record_on_emulator(script, true, c.setup).log), "equal");
+        const Recording rec = test::record_on_emulator(script, true, c.setup);
         EXPECT_EQ(test::sizeless(rec.outcome.lines), test::sizeless(plain.lines));
         EXPECT_TRUE(rec.outcome.frame_buffer == plain.frame_buffer);
         EXPECT_TRUE(rec.blocks.empty());
@@ -334,13 +281,22 @@ TEST(Record86, FailingFileCallsStopRecordingNotDrawing) {
     }
 }
 
-// Under DOSBox the recording 8086 image writes MCGA640R.DRV's log there.
-TEST(Record86, DosboxWritesTheCppRecordingImagesLog) {
+// Under DOSBox the recording image logs the calls it logs in the emulator.
+TEST(Record86, DosboxWritesTheEmulatorsLog) {
     const host::CallScript script = test::script_text(random_script(3, 80), "random.calls");
     host::RunOutcome run;
-    const std::vector<uint8_t> log = host::record_script(script, "dosbox86", &run);
+    const std::vector<uint8_t> log = host::record_script(script, "dosbox", &run);
     ASSERT_FALSE(log.empty());
-    EXPECT_EQ(difference(log, host::record_script(script, "dosbox")), "equal");
+    // The same records, entry and words; the bytes of data a record takes
+    // from past the host's own (its stack) are each machine's.
+    const host::CallLog a = host::read_call_log(log), b = host::read_call_log(host::record_script(script, "emulator"));
+    ASSERT_EQ(a.error, "");
+    ASSERT_EQ(a.records.size(), b.records.size());
+    for (size_t r = 0; r < a.records.size(); ++r) {
+        EXPECT_EQ(a.records[r].entry, b.records[r].entry) << "record " << r;
+        EXPECT_EQ(a.records[r].words, b.records[r].words) << "record " << r;
+        EXPECT_EQ(a.records[r].inputs.size(), b.records[r].inputs.size()) << "record " << r;
+    }
     EXPECT_EQ(test::sizeless(run.lines), test::sizeless(host::run_script(script, "native").lines));
 }
 
@@ -359,15 +315,15 @@ TEST(Record86, PlainImageHasNoneOfTheRecorder) {
     test::fs::remove_all(dir);
     test::fs::copy(test::fs::path(MCGA_SOURCE_DIR) / "driver86", dir, test::fs::copy_options::recursive);
     const test::fs::path generated = test::fs::path(plain.path).parent_path() / "image86";
-    // Every path quoted for the shell: a checkout's path may hold spaces.
-    const auto quoted = [](const std::string& s) {
-        std::string q = "'";
-        for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        return q + "'";
-    };
     const auto assemble = [&](const test::fs::path& out) {
-        const std::string command = "nasm -f bin " + quoted("-I" + dir.string() + "/") + " " +
-                                    quoted("-I" + generated.string() + "/") + " -o " + quoted(out.string()) + " " +
+        // Each path in single quotes: the build may lie under a folder with blanks.
+        const auto quoted = [](const std::string& p) {
+            std::string q = "'";
+            for (char c : p) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+            return q + "'";
+        };
+        const std::string command = "nasm -f bin -I" + quoted(dir.string() + "/") + " -I" +
+                                    quoted(generated.string() + "/") + " -o " + quoted(out.string()) + " " +
                                     quoted((dir / "image" / "image86.asm").string());
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         std::ifstream in(out, std::ios::binary);

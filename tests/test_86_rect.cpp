@@ -1,4 +1,4 @@
-// The rectangle entries 43-45 on MCGA86.DRV: every call runs on the native
+// The rectangle entries 43-45 on MCGA640.DRV: every call runs on the native
 // build and on the 8086 image (DualSession compares results, the whole
 // frame buffer and all memory after each call), and the frame buffer is
 // also compared with the pixel-by-pixel reference model. The screen starts
@@ -25,7 +25,6 @@
 namespace {
 
 using test::DualSession;
-using test::ImageUnderTest;
 using Regs = host::EmulatorEngine::Registers86;
 
 uint16_t w(int v) { return static_cast<uint16_t>(v); }
@@ -42,7 +41,7 @@ struct Writer {
 const Writer kWriters[] = {{0, false, "fill OR"}, {0, true, "fill XOR"}, {1, false, "clear"}, {2, true, "invert"}};
 
 struct Rect86 : ::testing::Test {
-    DualSession s{ImageUnderTest::Mcga86};
+    DualSession s;
     refmodel::Model m;
 
     void SetUp() override {

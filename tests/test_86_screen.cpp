@@ -1,4 +1,4 @@
-// Images, the cursor and screen regions on MCGA86.DRV against the native
+// Images, the cursor and screen regions on MCGA640.DRV against the native
 // build: every call runs on both (DualSession compares results, the whole
 // frame buffer, host memory, the ScratchBuffer and the DriverState, cursor
 // and saved region included, after each call). Tables of edge cases of the
@@ -31,10 +31,9 @@ namespace {
 using drawtest::w;
 using mcga::FarPtr;
 using test::DualSession;
-using test::ImageUnderTest;
 
 struct Screen86 : ::testing::Test {
-    DualSession s{ImageUnderTest::Mcga86};
+    DualSession s;
 
     void SetUp() override {
         s.install();

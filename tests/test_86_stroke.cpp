@@ -1,4 +1,4 @@
-// Stroke text on the 8086 image MCGA86.DRV against the native build: the
+// Stroke text on the image MCGA640.DRV against the native build: the
 // image's StrokeFont (both indexes, every program and the box of its pen
 // positions) is the C++ build's, a table of edge cases of the four entries
 // (the bitmap substitution, the symbol escape and its clearing, vertical
@@ -19,7 +19,6 @@
 #include "draw_support.h"
 #include "dual_session.h"
 #include "emu/emulator86.h"
-#include "image86_support.h"
 #include "lib/script/script_parser.h"
 #include "lib/script/script_runner.h"
 #include "pcmodel/machine.h"
@@ -28,7 +27,6 @@
 namespace {
 
 using test::DualSession;
-using test::ImageUnderTest;
 
 uint16_t symbol(const char* name) { return host::image86().symbol(name); }
 uint16_t w(int v) { return static_cast<uint16_t>(v); }
@@ -38,7 +36,7 @@ const std::string kEscape("\0\xFF", 2);  // a zero length byte, then FFh
 // ---- the font
 
 TEST(Image86Stroke, FontIsTheNativeFont) {
-    DualSession d(ImageUnderTest::Mcga86);
+    DualSession d;
     d.install();
     const uint16_t data = d.emulator().data_segment();
     auto byte = [&](uint16_t at) { return d.image().machine().read8(pcmodel::linear(mcga::FarPtr{at, data})); };
@@ -247,7 +245,7 @@ void set_zoom(DualSession& d, int zoom) {
 TEST(Image86Stroke, EdgeCasesAgreeWithTheNativeBuild) {
     for (const StrokeCase& c : stroke_cases()) {
         SCOPED_TRACE(c.what);
-        DualSession d(ImageUnderTest::Mcga86);
+        DualSession d;
         d.install();
         if (c.zoom != 1) set_zoom(d, c.zoom);
         if (::testing::Test::HasFatalFailure()) return;
@@ -267,7 +265,7 @@ TEST(Image86Stroke, EdgeCasesAgreeWithTheNativeBuild) {
 // byte at FFFFh (characters from offset 0), and the escape's FFh at offset
 // 0 after a zero length byte at FFFFh.
 TEST(Image86Stroke, StringsWrappingInTheirSegment) {
-    DualSession d(ImageUnderTest::Mcga86);
+    DualSession d;
     d.install();
     set_window(d, kScreen);
     const mcga::FarPtr top{0xFFFF, 0x0F00}, zero{0, 0x0F00};
@@ -301,7 +299,7 @@ TEST(Image86Stroke, StringsWrappingInTheirSegment) {
 // ---- seeded random stroke text calls
 
 TEST(Image86Stroke, RandomStrokeCallsAgreeWithTheNativeBuild) {
-    DualSession d(ImageUnderTest::Mcga86);
+    DualSession d;
     d.install();
     drawtest::acquire_memory(d, 6);
     if (::testing::Test::HasFatalFailure()) return;
@@ -336,7 +334,7 @@ TEST(Image86Stroke, RandomStrokeCallsAgreeWithTheNativeBuild) {
 // quick bound fails and its exact measure decides: the clip window around
 // the start point, so that a string drawn shows on the screen.
 TEST(Image86Stroke, SeededStringsNearTheRangeEdgesAreRefusedAsTheNativeBuildRefusesThem) {
-    DualSession d(ImageUnderTest::Mcga86);
+    DualSession d;
     d.install();
     std::mt19937 rng(1632);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -370,11 +368,10 @@ TEST(Image86Stroke, SeededStringsNearTheRangeEdgesAreRefusedAsTheNativeBuildRefu
 // and divisors, beside bitmap text): the same lines and the same screen.
 TEST(Image86Stroke, FontsScriptDrawsTheNativeScreen) {
     const host::CallScript script = host::parse_script_file(std::string(MCGA_SOURCE_DIR) + "/examples/fonts.calls");
-    ASSERT_TRUE(test::engine_runs_script("emulator86", script)) << "an entry of the script is missing";
     const host::RunOutcome native = host::run_script(script, "native");
-    const host::RunOutcome image = host::run_script(script, "emulator86");
-    EXPECT_EQ(test::without_resident_size("emulator86", image.lines, false),
-              test::without_resident_size("emulator86", native.lines, true));
+    const host::RunOutcome image = host::run_script(script, "emulator");
+    EXPECT_EQ(image.lines,
+              native.lines);
     EXPECT_EQ(image.frame_buffer, native.frame_buffer);
     EXPECT_NE(std::count(native.frame_buffer.begin(), native.frame_buffer.end(), uint8_t{0}),
               static_cast<long>(native.frame_buffer.size()));

@@ -1,4 +1,4 @@
-// Bitmap text on the 8086 image MCGA86.DRV against the native build: the
+// Bitmap text on the image MCGA640.DRV against the native build: the
 // glyph blit of each write mode called with registers at every bit
 // position, the copy of NUL-terminated strings into the TextBuffer, a table
 // of edge cases of the text entries (16-bit wrapping of every sum, cells
@@ -26,7 +26,6 @@
 namespace {
 
 using test::DualSession;
-using test::ImageUnderTest;
 using Regs = host::EmulatorEngine::Registers86;
 
 uint16_t symbol(const char* name) { return host::image86().symbol(name); }
@@ -49,7 +48,7 @@ std::vector<uint8_t> native_text_buffer(DualSession& d) {
 // The image's font and version text are the C++ build's bytes, in the
 // order the blit reads them.
 TEST(Image86Text, FontAndVersionTextAreTheNativeBytes) {
-    DualSession d(ImageUnderTest::Mcga86);
+    DualSession d;
     d.install();
     const uint16_t data = d.emulator().data_segment();
     auto image_byte = [&](const char* label, size_t i) {
@@ -70,7 +69,7 @@ TEST(Image86Text, FontAndVersionTextAreTheNativeBytes) {
 // screen edges, at rows where the bar fits, lies on row 0 or above the
 // screen, each in both write modes over earlier ink.
 TEST(Image86Glyph, BlitAgreesWithTheNativeOneAtEveryBitPosition) {
-    DualSession d(ImageUnderTest::Mcga86);
+    DualSession d;
     d.install();
     const uint16_t data = d.emulator().data_segment(), rows_at = symbol("text_buffer");
     std::mt19937 rng(33);
@@ -111,7 +110,7 @@ TEST(Image86Glyph, BlitAgreesWithTheNativeOneAtEveryBitPosition) {
 // ---- the copy into the TextBuffer, called with registers
 
 TEST(Image86Text, CStringCopyAgreesWithTheNativeOne) {
-    DualSession d(ImageUnderTest::Mcga86);
+    DualSession d;
     d.install();
     std::string long_string;
     for (int i = 0; i < 300; ++i) long_string += static_cast<char>(0x21 + i % 200);
@@ -232,7 +231,7 @@ void text_call(DualSession& d, const char* entry, const std::string& str, int x,
 }
 
 TEST(Image86Text, EdgeCasesAgreeWithTheNativeBuild) {
-    DualSession d(ImageUnderTest::Mcga86);
+    DualSession d;
     d.install();
     d.call("move_to", {300, 300});
     for (const TextCase& c : text_cases()) {
@@ -255,7 +254,7 @@ TEST(Image86Text, EdgeCasesAgreeWithTheNativeBuild) {
 // Length-prefixed strings that wrap in their segment, and a length byte that
 // counts more bytes than the host wrote: the characters are whatever follows.
 TEST(Image86Text, StringsReadAsTheNativeBuildReadsThem) {
-    DualSession d(ImageUnderTest::Mcga86);
+    DualSession d;
     d.install();
     set_window(d, kScreen);
     const mcga::FarPtr top{0xFFFC, 0x0F00};  // length byte, 3 characters, then offset 0
@@ -293,7 +292,7 @@ TEST(Image86Text, StringsReadAsTheNativeBuildReadsThem) {
 // ---- seeded random text calls
 
 TEST(Image86Text, RandomTextCallsAgreeWithTheNativeBuild) {
-    DualSession d(ImageUnderTest::Mcga86);
+    DualSession d;
     d.install();
     std::mt19937 rng(3437);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };

@@ -1,11 +1,11 @@
-// Wide lines on the 8086 image MCGA86.DRV: every call runs on the native
+// Wide lines on the image MCGA640.DRV: every call runs on the native
 // build and on the image (DualSession compares the whole frame buffer, the
 // DriverState, the DOS blocks with the SpanTable in the ScratchBuffer, and
 // the current position after every call), in the emulator's strict 8086
 // mode. Tables of edge cases for each band kind and each mend of the span
 // fill; do_wide_line called with registers. The wide-line suites and the
 // seeded calls against the model (test_wide_line.cpp, test_wide_random.cpp)
-// run on MCGA86.DRV too.
+// run on MCGA640.DRV too.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,10 +18,9 @@ namespace {
 
 using drawtest::w;
 using test::DualSession;
-using test::ImageUnderTest;
 
 struct Dual86 : DualSession {
-    Dual86() : DualSession(ImageUnderTest::Mcga86) { emulator().set_strict_8086(true); }
+    Dual86() : DualSession() { emulator().set_strict_8086(true); }
 };
 
 struct Setting {

@@ -7,7 +7,6 @@ namespace {
 using namespace bitmap_text_test;
 
 struct BitmapText : TextFixture {};
-BITMAP_TEXT_ON_BOTH_IMAGES(BitmapText);
 
 const Rows kCapitalA = {
     "..###...",
@@ -20,7 +19,7 @@ const Rows kCapitalA = {
     "........",
 };
 
-TEST_P(BitmapText, CapitalAAlignedAndStraddling) {
+TEST_F(BitmapText, CapitalAAlignedAndStraddling) {
     text("A", 16, 20);
     EXPECT_EQ(picture(16, 13, 8, 8), kCapitalA);
     text("A", 43, 40);  // columns 43..50: bytes 5 and 6
@@ -30,7 +29,7 @@ TEST_P(BitmapText, CapitalAAlignedAndStraddling) {
 
 // Every glyph at every bit position, against cells built from the font bytes;
 // the right-hand cells reach column 639, the bottom ones row 479.
-TEST_P(BitmapText, EveryGlyphAtEveryColumnShift) {
+TEST_F(BitmapText, EveryGlyphAtEveryColumnShift) {
     std::string all;
     for (int c = 0x20; c <= 0x7F; ++c) all += static_cast<char>(c);
     ExpectedScreen want;
@@ -49,7 +48,7 @@ TEST_P(BitmapText, EveryGlyphAtEveryColumnShift) {
     EXPECT_TRUE(same_screen(s.frame_buffer(), want.fb));
 }
 
-TEST_P(BitmapText, OverbarAndBlankCells) {
+TEST_F(BitmapText, OverbarAndBlankCells) {
     // 0xC1: capital A with the bar on row y - 9 and row y - 8 blank.
     text("\xC1", 21, 30);
     Rows bar = {"########", "........"};
@@ -67,7 +66,7 @@ TEST_P(BitmapText, OverbarAndBlankCells) {
     EXPECT_TRUE(same_screen(s.frame_buffer(), want.fb));
 }
 
-TEST_P(BitmapText, OverbarAboveTheScreenIsLeftOut) {
+TEST_F(BitmapText, OverbarAboveTheScreenIsLeftOut) {
     // Baselines 7 and 8 put the bar on rows -2 and -1: the glyph is drawn,
     // the bar is not, and nothing lands outside the frame buffer.
     ExpectedScreen want;
@@ -82,7 +81,7 @@ TEST_P(BitmapText, OverbarAboveTheScreenIsLeftOut) {
     EXPECT_EQ(picture(80, 0, 8, 1), Rows{"########"});
 }
 
-TEST_P(BitmapText, TextIsTransparentAndXorTwiceRestores) {
+TEST_F(BitmapText, TextIsTransparentAndXorTwiceRestores) {
     // A background for the XOR passes to cross: text drawn in OR mode.
     text("#################", 0, 20);
     text("\xC1g_\x7F\xDF", 5, 15);
@@ -115,7 +114,7 @@ TEST_P(BitmapText, TextIsTransparentAndXorTwiceRestores) {
     EXPECT_TRUE(same_screen(s.frame_buffer(), once));
 }
 
-TEST_P(BitmapText, CurrentPositionIsTheStartPoint) {
+TEST_F(BitmapText, CurrentPositionIsTheStartPoint) {
     ExpectedScreen want;
     s.call("move_to", {10, 20});
     text_rel("AB", 5, 6);  // from (10, 20): drawn at (15, 26)
@@ -138,7 +137,7 @@ TEST_P(BitmapText, CurrentPositionIsTheStartPoint) {
     EXPECT_TRUE(same_screen(s.frame_buffer(), want.fb));
 }
 
-TEST_P(BitmapText, OnlyAtDivisorOne) {
+TEST_F(BitmapText, OnlyAtDivisorOne) {
     zoom(2);
     text("AB", 50, 50);
     EXPECT_EQ(ink(), 0);

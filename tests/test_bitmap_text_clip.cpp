@@ -11,9 +11,8 @@ namespace {
 using namespace bitmap_text_test;
 
 struct BitmapTextClip : TextFixture {};
-BITMAP_TEXT_ON_BOTH_IMAGES(BitmapTextClip);
 
-TEST_P(BitmapTextClip, WindowRules) {
+TEST_F(BitmapTextClip, WindowRules) {
     struct Case {
         const char* what;
         int xmin, ymin, xmax, ymax, ox, oy;
@@ -52,7 +51,7 @@ TEST_P(BitmapTextClip, WindowRules) {
     }
 }
 
-TEST_P(BitmapTextClip, LeftDropAsAPicture) {
+TEST_F(BitmapTextClip, LeftDropAsAPicture) {
     clip(0, 0, 100, 100);
     text("I.l", -4, 12);
     // The I starting at -4 is gone whole although four of its columns are
@@ -74,7 +73,7 @@ TEST_P(BitmapTextClip, LeftDropAsAPicture) {
 // The window placed so that it maps off the screen is outside what the host
 // may ask; cells whose mapped place leaves the screen are skipped (the whole
 // string when its rows do), and nothing is written outside the frame buffer.
-TEST_P(BitmapTextClip, CellsMappedOffTheScreenAreSkipped) {
+TEST_F(BitmapTextClip, CellsMappedOffTheScreenAreSkipped) {
     ExpectedScreen want;
     origin(600, 0);  // world 0..639 maps to device 600..1239
     text("ABCDEFG", 0, 20);
@@ -96,7 +95,7 @@ TEST_P(BitmapTextClip, CellsMappedOffTheScreenAreSkipped) {
 // The scan limit: N = limit + 1 bytes at most, never more than 255. The
 // window reaches 250 cells left of the screen, so the characters at
 // index 250 and beyond land on columns 0, 8, 16 ...
-TEST_P(BitmapTextClip, ScanLimits) {
+TEST_F(BitmapTextClip, ScanLimits) {
     std::string long_string;
     for (int i = 0; i < 300; ++i) long_string += static_cast<char>('A' + i % 26);
     struct Case { int limit; std::string str; int x; std::string drawn; };
@@ -131,7 +130,7 @@ TEST_P(BitmapTextClip, ScanLimits) {
     }
 }
 
-TEST_P(BitmapTextClip, IdentificationLineIgnoresTheMapping) {
+TEST_F(BitmapTextClip, IdentificationLineIgnoresTheMapping) {
     ExpectedScreen want;
     std::string line = std::string(mcga::kDescription) + mcga::kVersionText;
     ASSERT_EQ(line.size(), 60u);
@@ -158,7 +157,7 @@ TEST_P(BitmapTextClip, IdentificationLineIgnoresTheMapping) {
     EXPECT_EQ(st().zoom, 3);
 }
 
-TEST_P(BitmapTextClip, IdentificationLineFollowsTheWriteMode) {
+TEST_F(BitmapTextClip, IdentificationLineFollowsTheWriteMode) {
     s.call("show_identification", {});
     const std::vector<uint8_t> once = s.frame_buffer();
     s.call("set_xor_mode", {});

@@ -2,7 +2,6 @@
 // its text lines ask for, and every engine draws the same screen.
 #include <gtest/gtest.h>
 
-#include "image86_support.h"
 #include "bitmap_text_fixture.h"
 #include "lib/script/script_parser.h"
 #include "lib/script/script_runner.h"
@@ -35,10 +34,10 @@ TEST(FontsScript, BitmapPartShowsTheCellsOfItsTextLines) {
     EXPECT_TRUE(bitmap_text_test::same_screen(top, want.fb));
 
     for (const std::string& engine : host::engine_names()) {
-        if (engine == "native" || !test::engine_runs_script(engine, script)) continue;
+        if (engine == "native") continue;
         const host::RunOutcome other = host::run_script(script, engine);
-        EXPECT_EQ(test::without_resident_size(engine, other.lines, false),
-                      test::without_resident_size(engine, native.lines, true))
+        EXPECT_EQ(other.lines,
+                      native.lines)
                 << engine;
         EXPECT_TRUE(bitmap_text_test::same_screen(other.frame_buffer, native.frame_buffer)) << engine;
     }

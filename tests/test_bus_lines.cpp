@@ -10,13 +10,9 @@ namespace {
 
 using namespace drawtest;
 
-struct BusLines : DrawFixture, ::testing::WithParamInterface<test::ImageUnderTest> {
-    // The same calls on the native build and on each real-mode image: the
-    // C++ driver compiled for real mode and the 8086 image MCGA86.DRV.
+struct BusLines : DrawFixture {
+    // The same calls on the native build and on the image MCGA640.DRV.
     BusLines() {
-        if (GetParam() == test::ImageUnderTest::Mcga640) return;
-        s = test::DualSession(GetParam());
-        s.emulator().set_strict_8086(true);  // what the 8086 would run otherwise stops the call
     }
     void bus(int x1, int y1, int x2, int y2) { s.call("bus_line", {w(x1), w(y1), w(x2), w(y2)}); }
     void bus_rel(int dx, int dy) { s.call("bus_line_rel", {w(dx), w(dy)}); }
@@ -25,7 +21,7 @@ struct BusLines : DrawFixture, ::testing::WithParamInterface<test::ImageUnderTes
 // Translates the examples, which are given around (0, 0), onto the screen.
 constexpr int kAt = 100;
 
-TEST_P(BusLines, ThreeStrokesOfEachDirectionClass) {
+TEST_F(BusLines, ThreeStrokesOfEachDirectionClass) {
     struct Case { const char* what; int zoom; int x1, y1, x2, y2; int strokes[3][4]; };
     const Case cases[] = {
         {"vertical", 1, 10, 10, 10, 15, {{9, 10, 9, 15}, {11, 15, 11, 10}, {10, 10, 10, 15}}},
@@ -61,7 +57,7 @@ TEST_P(BusLines, ThreeStrokesOfEachDirectionClass) {
     }
 }
 
-TEST_P(BusLines, CoarserDivisorsDrawOnePlainLine) {
+TEST_F(BusLines, CoarserDivisorsDrawOnePlainLine) {
     // 40000 is a divisor whose quotients are all 0: every point maps onto
     // the origin.
     for (const int z : {3, 8, 40000}) {
@@ -89,7 +85,7 @@ TEST_P(BusLines, CoarserDivisorsDrawOnePlainLine) {
     }
 }
 
-TEST_P(BusLines, EachStrokeIsClippedByItself) {
+TEST_F(BusLines, EachStrokeIsClippedByItself) {
     window(50, 50, 200, 200);
     origin(50, 50);  // device = world
     // Centre on the left edge: the centre and right strokes only.
@@ -109,10 +105,5 @@ TEST_P(BusLines, EachStrokeIsClippedByItself) {
     EXPECT_EQ(cur_y(), 55);
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, BusLines,
-                         ::testing::Values(test::ImageUnderTest::Mcga640, test::ImageUnderTest::Mcga86),
-                         [](const ::testing::TestParamInfo<test::ImageUnderTest>& p) {
-                             return p.param == test::ImageUnderTest::Mcga86 ? "Mcga86" : "Mcga640";
-                         });
 
 }  // namespace

@@ -27,11 +27,9 @@ Pixels row(int x1, int x2, int y) {
     return p;
 }
 
-struct Circles : DrawFixture, ::testing::WithParamInterface<test::ImageUnderTest> {
-    // The same calls on the native build and on each real-mode image: the
-    // C++ driver compiled for real mode and the 8086 image MCGA86.DRV.
+struct Circles : DrawFixture {
+    // The same calls on the native build and on the image MCGA640.DRV.
     Circles() {
-        if (GetParam() != test::ImageUnderTest::Mcga640) s = test::DualSession(GetParam());
     }
     void circle(int x, int y, int rx, int ry, int fill = 0) { s.call("circle", {w(x), w(y), w(rx), w(ry), w(fill)}); }
     void circle_rel(int dx, int dy, int rx, int ry, int fill = 0) {
@@ -40,7 +38,7 @@ struct Circles : DrawFixture, ::testing::WithParamInterface<test::ImageUnderTest
     Pixels lit_relative_to(int x, int y) const { return shifted(lit(), -x, -y); }
 };
 
-TEST_P(Circles, SmallRadiiLightTheirPointSetsAndDoublePlotsCancelInXor) {
+TEST_F(Circles, SmallRadiiLightTheirPointSetsAndDoublePlotsCancelInXor) {
     struct Case { int r; Pixels or_points; Pixels xor_points; };
     const Case cases[] = {
         // r = 1: the four axis points, each plotted twice.
@@ -63,7 +61,7 @@ TEST_P(Circles, SmallRadiiLightTheirPointSetsAndDoublePlotsCancelInXor) {
     }
 }
 
-TEST_P(Circles, XorDropsTheAxisPointsAndTheDiagonalPointsOfALoopEndingOnTheDiagonal) {
+TEST_F(Circles, XorDropsTheAxisPointsAndTheDiagonalPointsOfALoopEndingOnTheDiagonal) {
     // r = 3 ends its loop at (2, 2), r = 4 at (3, 3) and r = 10 at (7, 7);
     // r = 5 ends with a > b, after (3, 4).
     struct Case { int r, diagonal; };
@@ -110,7 +108,7 @@ Pixels disc10(bool without_centre_row) {
     return p;
 }
 
-TEST_P(Circles, FilledDiscDrawsEachRowOnceButTheCentreRowTwice) {
+TEST_F(Circles, FilledDiscDrawsEachRowOnceButTheCentreRowTwice) {
     circle(200, 150, 10, 10, 1);
     EXPECT_EQ(lit_relative_to(200, 150), disc10(false));
     // The last row drawn is y - 7 (the pair for a = b = 7): it ends there.
@@ -130,7 +128,7 @@ TEST_P(Circles, FilledDiscDrawsEachRowOnceButTheCentreRowTwice) {
     EXPECT_EQ(lit_relative_to(200, 150), disc10(true));
 }
 
-TEST_P(Circles, FilledDiscMeasuresDevicePixelsAtEveryDivisor) {
+TEST_F(Circles, FilledDiscMeasuresDevicePixelsAtEveryDivisor) {
     zoom(4);
     window(0, 0, 2559, 1919);
     circle(400, 400, 10, 10, 1);  // world (400, 400) is device (100, 100)
@@ -149,7 +147,7 @@ TEST_P(Circles, FilledDiscMeasuresDevicePixelsAtEveryDivisor) {
     EXPECT_TRUE(p.count({97, 100}) && p.count({102, 100}) && p.count({100, 97}) && p.count({100, 102}));
 }
 
-TEST_P(Circles, ObroundIsTwoHalfCirclesJoinedByStraightEdges) {
+TEST_F(Circles, ObroundIsTwoHalfCirclesJoinedByStraightEdges) {
     // The circle of radius 10, split at its vertical axis (the axis points
     // go to both halves) and pushed 20 either way, plus the edges.
     circle(300, 200, 10, 10);
@@ -180,7 +178,7 @@ TEST_P(Circles, ObroundIsTwoHalfCirclesJoinedByStraightEdges) {
     EXPECT_EQ(cur_y(), 200);
 }
 
-TEST_P(Circles, RejectionZeroRadiiAndTheCurrentPosition) {
+TEST_F(Circles, RejectionZeroRadiiAndTheCurrentPosition) {
     window(100, 100, 200, 200);
     origin(100, 100);  // device = world
     struct Case { int x, y, rx, ry, fill; Pixels drawn; };
@@ -207,7 +205,7 @@ TEST_P(Circles, RejectionZeroRadiiAndTheCurrentPosition) {
     }
 }
 
-TEST_P(Circles, ArithmeticBeyondSixteenBitsDrawsNothing) {
+TEST_F(Circles, ArithmeticBeyondSixteenBitsDrawsNothing) {
     // World x from 32000 lands on device column 0, so a shape near the top of
     // the range would show the part that does not wrap.
     window(32000, 0, 32767, 479);
@@ -249,7 +247,7 @@ TEST_P(Circles, ArithmeticBeyondSixteenBitsDrawsNothing) {
     EXPECT_FALSE(lit().empty());
 }
 
-TEST_P(Circles, WindowsMappedOffTheScreenAreCutPointByPoint) {
+TEST_F(Circles, WindowsMappedOffTheScreenAreCutPointByPoint) {
     refmodel::CurveModel m;
     struct Config { int xmin, ymin, xmax, ymax, ox, oy; };
     const Config configs[] = {
@@ -278,10 +276,5 @@ TEST_P(Circles, WindowsMappedOffTheScreenAreCutPointByPoint) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, Circles,
-                         ::testing::Values(test::ImageUnderTest::Mcga640, test::ImageUnderTest::Mcga86),
-                         [](const ::testing::TestParamInfo<test::ImageUnderTest>& p) {
-                             return p.param == test::ImageUnderTest::Mcga86 ? "Mcga86" : "Mcga640";
-                         });
 
 }  // namespace

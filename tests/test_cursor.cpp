@@ -10,11 +10,9 @@ namespace {
 
 using namespace drawtest;
 
-struct Cursor : DrawFixture, ::testing::WithParamInterface<test::ImageUnderTest> {
-    // The same calls on the native build and on each real-mode image: the
-    // C++ driver compiled for real mode and the 8086 image MCGA86.DRV.
+struct Cursor : DrawFixture {
+    // The same calls on the native build and on the image MCGA640.DRV.
     Cursor() {
-        if (GetParam() != test::ImageUnderTest::Mcga640) s = test::DualSession(GetParam());
     }
     void show(int x, int y) { s.call("update_cursor", {1, w(x), w(y)}); }
     void hide() { s.call("update_cursor", {0, 0, 0}); }
@@ -45,7 +43,7 @@ struct Cursor : DrawFixture, ::testing::WithParamInterface<test::ImageUnderTest>
 };
 
 // Masked over a background, then taken away, at every bit position.
-TEST_P(Cursor, ArrowOverStripesAndBackAtEveryBitPosition) {
+TEST_F(Cursor, ArrowOverStripesAndBackAtEveryBitPosition) {
     stripes();
     const std::vector<uint8_t> before = s.frame_buffer();
     for (int x = 16; x < 24; ++x) {
@@ -61,7 +59,7 @@ TEST_P(Cursor, ArrowOverStripesAndBackAtEveryBitPosition) {
     EXPECT_EQ(s.frame_buffer(), with_arrow(before, 21, 30, 15));
 }
 
-TEST_P(Cursor, PicturesOfTheArrowOnABlankAndAFullScreen) {
+TEST_F(Cursor, PicturesOfTheArrowOnABlankAndAFullScreen) {
     show(3, 0);
     EXPECT_EQ(picture(0, 0, 12, 16),
               "...#........\n"
@@ -104,7 +102,7 @@ TEST_P(Cursor, PicturesOfTheArrowOnABlankAndAFullScreen) {
 
 // Where it is shown, cut or hidden: the right edge of the screen, its
 // bottom rows (row 479 is never covered), the window's top-left corner.
-TEST_P(Cursor, ShownCutOrHiddenByPosition) {
+TEST_F(Cursor, ShownCutOrHiddenByPosition) {
     struct Case {
         int x, y, rows;  // rows 0: hidden
     };
@@ -142,7 +140,7 @@ TEST_P(Cursor, ShownCutOrHiddenByPosition) {
 // Hidden rather than written outside the frame buffer: a negative origin
 // that puts the tip left of or above the screen, and at divisor 2 an offset
 // past the filled part of the ZoomTable.
-TEST_P(Cursor, HiddenOffTheScreenAndPastTheZoomTable) {
+TEST_F(Cursor, HiddenOffTheScreenAndPastTheZoomTable) {
     for (const Pixel& o : {Pixel{-3, 0}, Pixel{0, -1}, Pixel{-32768, 0}}) {
         origin(o.first, o.second);
         show(0, 0);
@@ -160,7 +158,7 @@ TEST_P(Cursor, HiddenOffTheScreenAndPastTheZoomTable) {
     }
 }
 
-TEST_P(Cursor, TakingAwayWritesBackTheSavedBytes) {
+TEST_F(Cursor, TakingAwayWritesBackTheSavedBytes) {
     // Two shows leave one arrow.
     show(40, 40);
     show(200, 300);
@@ -179,7 +177,7 @@ TEST_P(Cursor, TakingAwayWritesBackTheSavedBytes) {
     EXPECT_EQ(state().visible, 0);
 }
 
-TEST_P(Cursor, CrosshairTogglesTwoBars) {
+TEST_F(Cursor, CrosshairTogglesTwoBars) {
     kind(1, 10);
     fill_rect(95, 95, 105, 105);
     const std::vector<uint8_t> before = s.frame_buffer();
@@ -221,7 +219,7 @@ TEST_P(Cursor, CrosshairTogglesTwoBars) {
     EXPECT_EQ(s.frame_buffer(), before);
 }
 
-TEST_P(Cursor, SetKindHidesAndSaveStateLeavesTheCursorAlone) {
+TEST_F(Cursor, SetKindHidesAndSaveStateLeavesTheCursorAlone) {
     show(60, 60);
     kind(1, 5);  // takes the arrow away
     EXPECT_TRUE(lit().empty());
@@ -241,10 +239,5 @@ TEST_P(Cursor, SetKindHidesAndSaveStateLeavesTheCursorAlone) {
     EXPECT_EQ(state().kind, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, Cursor,
-                         ::testing::Values(test::ImageUnderTest::Mcga640, test::ImageUnderTest::Mcga86),
-                         [](const ::testing::TestParamInfo<test::ImageUnderTest>& p) {
-                             return p.param == test::ImageUnderTest::Mcga86 ? "Mcga86" : "Mcga640";
-                         });
 
 }  // namespace

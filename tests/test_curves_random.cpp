@@ -120,7 +120,7 @@ TEST(CurvesRandom, NativeAgainstTheReferenceModel) {
 }
 
 struct Dual86 : test::DualSession {
-    Dual86() : DualSession(test::ImageUnderTest::Mcga86) {}
+    Dual86() : DualSession() {}
 };
 
 TEST(CurvesRandom, NativeAndImage86AgainstTheReferenceModel) {

@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <future>
 
-#include "emu/emulator86.h"
 #include "emu/emulator_engine.h"
 #include "lib/engine/dosbox_runner.h"
 #include "lib/script/script_parser.h"
@@ -58,33 +57,6 @@ TEST(DosboxSoak, LongRandomScriptGivesTheSameLinesAndScreens) {
     ASSERT_GT(native.lines.size(), 10u);
     expect_same(native, host::run_script(script, "emulator"), "emulator");
     expect_same(native, host::run_script_in_dosbox(script), "dosbox");
-}
-
-// The same for the 8086 image, over the entries it has: natively, in the
-// emulator in strict 8086 mode and under DOSBox with DOS's own loader. Install
-// lines differ only in the resident size, which is the image's own.
-TEST(DosboxSoak, The8086ImageGivesTheSameLinesAndScreens) {
-    offcontract::SequenceOptions o;
-    o.calls = env_int("MCGA_SOAK_CALLS", 400);
-    o.off_contract_percent = 10;
-    o.has_entry = [](uint8_t entry) { return host::image86().implemented[entry]; };
-    const uint32_t seed = static_cast<uint32_t>(env_int("MCGA_SOAK_SEED", 16));
-    host::CallScript script = offcontract::make_sequence(seed, o);
-    for (size_t at = 100; at < script.steps.size(); at += 101) {
-        host::ScriptStep snap;
-        snap.op = host::ScriptStep::Op::Snapshot;
-        snap.path = "soak86-" + std::to_string(at) + ".png";
-        script.steps.insert(script.steps.begin() + static_cast<std::ptrdiff_t>(at), snap);
-    }
-    SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(script.steps.size()) + " steps");
-    host::RunOutcome native = host::run_script(script, "native");
-    ASSERT_GT(native.lines.size(), 10u);
-    native.lines = test::sizeless(native.lines);
-    for (const char* engine : {"emulator86", "dosbox86"}) {
-        host::RunOutcome got = host::run_script(script, engine);
-        got.lines = test::sizeless(got.lines);
-        expect_same(native, got, engine);
-    }
 }
 
 // The PC model's chain: every block marked 'M' but the last, the last 'Z',

@@ -8,11 +8,9 @@ namespace {
 
 using namespace drawtest;
 
-struct DotGrids : DrawFixture, ::testing::WithParamInterface<test::ImageUnderTest> {
-    // The same calls on the native build and on each real-mode image: the
-    // C++ driver compiled for real mode and the 8086 image MCGA86.DRV.
+struct DotGrids : DrawFixture {
+    // The same calls on the native build and on the image MCGA640.DRV.
     DotGrids() {
-        if (GetParam() != test::ImageUnderTest::Mcga640) s = test::DualSession(GetParam());
     }
     void grid(int spacing) { s.call("dot_grid", {w(spacing)}); }
     void grid_offset(int spacing, int ox, int oy) { s.call("dot_grid_offset", {w(spacing), w(ox), w(oy)}); }
@@ -26,7 +24,7 @@ Pixels lattice(int x0, int y0, int step, int nx, int ny) {
     return p;
 }
 
-TEST_P(DotGrids, CountsIncludeBothWindowEdges) {
+TEST_F(DotGrids, CountsIncludeBothWindowEdges) {
     struct Case { int xmin, ymin, xmax, ymax, ox, oy, spacing; Pixels expected; };
     const Case cases[] = {
         {0, 0, 100, 50, 0, 0, 10, lattice(0, 0, 10, 11, 6)},
@@ -45,7 +43,7 @@ TEST_P(DotGrids, CountsIncludeBothWindowEdges) {
     }
 }
 
-TEST_P(DotGrids, OffsetGridStartsInsideTheWindow) {
+TEST_F(DotGrids, OffsetGridStartsInsideTheWindow) {
     window(0, 0, 100, 50);
     grid_offset(10, 5, 5);
     EXPECT_EQ(lit(), lattice(5, 5, 10, 10, 5));
@@ -57,7 +55,7 @@ TEST_P(DotGrids, OffsetGridStartsInsideTheWindow) {
     EXPECT_EQ(lit(), pixels({{100, 50}}));
 }
 
-TEST_P(DotGrids, DivisorTruncatesTheStepOnce) {
+TEST_F(DotGrids, DivisorTruncatesTheStepOnce) {
     zoom(3);
     window(0, 0, 100, 50);
     origin(20, 10);
@@ -74,7 +72,7 @@ TEST_P(DotGrids, DivisorTruncatesTheStepOnce) {
               "........\n");
 }
 
-TEST_P(DotGrids, XorTogglesEveryDotAndTwiceRestores) {
+TEST_F(DotGrids, XorTogglesEveryDotAndTwiceRestores) {
     window(3, 3, 300, 200);
     origin(3, 3);
     fill_rect(3, 3, 40, 40);
@@ -89,7 +87,7 @@ TEST_P(DotGrids, XorTogglesEveryDotAndTwiceRestores) {
     EXPECT_EQ(s.frame_buffer(), before);
 }
 
-TEST_P(DotGrids, StepZeroPutsEveryDotOnTheFirstPixel) {
+TEST_F(DotGrids, StepZeroPutsEveryDotOnTheFirstPixel) {
     // Divisor 4, spacing 2: the step is 0 and nx * ny dots land on the origin.
     zoom(4);
     origin(50, 60);
@@ -111,7 +109,7 @@ TEST_P(DotGrids, StepZeroPutsEveryDotOnTheFirstPixel) {
     }
 }
 
-TEST_P(DotGrids, InputOutsideTheInterfaceDrawsNothing) {
+TEST_F(DotGrids, InputOutsideTheInterfaceDrawsNothing) {
     struct Case { const char* what; int xmin, ymin, xmax, ymax, ox, oy, spacing, x_off, y_off; };
     const Case cases[] = {
         {"spacing 0", 0, 0, 100, 50, 0, 0, 0, 0, 0},
@@ -138,10 +136,5 @@ TEST_P(DotGrids, InputOutsideTheInterfaceDrawsNothing) {
     EXPECT_EQ(lit(), lattice(10, 0, 10, 63, 11));
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, DotGrids,
-                         ::testing::Values(test::ImageUnderTest::Mcga640, test::ImageUnderTest::Mcga86),
-                         [](const ::testing::TestParamInfo<test::ImageUnderTest>& p) {
-                             return p.param == test::ImageUnderTest::Mcga86 ? "Mcga86" : "Mcga640";
-                         });
 
 }  // namespace

@@ -51,13 +51,11 @@ Mono source16x10() {
     return m;
 }
 
-struct ImageFixture : DrawFixture, ::testing::WithParamInterface<test::ImageUnderTest> {
+struct ImageFixture : DrawFixture {
     imagemodel::View view;
 
-    // The same calls on the native build and on each real-mode image: the
-    // C++ driver compiled for real mode and the 8086 image MCGA86.DRV.
+    // The same calls on the native build and on the image MCGA640.DRV.
     ImageFixture() {
-        if (GetParam() != test::ImageUnderTest::Mcga640) s = test::DualSession(GetParam());
     }
 
     // The ScratchBuffer (and a ZoomTable for divisors up to 200).
@@ -90,7 +88,7 @@ using DrawImage = ImageFixture;
 // Columns cut in whole bytes: a 3-byte image at x = -5 loses its first
 // byte (5 columns, taken up to 8); at -23 and at 635 all three go, though
 // a pixel of it would fall inside the window.
-TEST_P(DrawImage, LeftAndRightCutsAreWholeBytes) {
+TEST_F(DrawImage, LeftAndRightCutsAreWholeBytes) {
     const FarPtr img = place(mono({"#.#.#.#.##..##..###...##"}, 3));
     struct Case { int x; const char* left; const char* right; };
     const Case cases[] = {
@@ -114,7 +112,7 @@ TEST_P(DrawImage, LeftAndRightCutsAreWholeBytes) {
 // bytes with a pixel beyond its left or right edge are left out, and
 // nothing is written outside the frame buffer (the emulator checks every
 // write of the image).
-TEST_P(DrawImage, WhatTheMappingPutsOffTheScreenIsCut) {
+TEST_F(DrawImage, WhatTheMappingPutsOffTheScreenIsCut) {
     const Mono img = mono({"#######.########", "#.....#.#......#", "#######.########"}, 2, false);
     const FarPtr p = place(img);
     struct Case { int ox, oy, x, y; };
@@ -141,7 +139,7 @@ TEST_P(DrawImage, WhatTheMappingPutsOffTheScreenIsCut) {
 
 // At divisor 2 an image at y = -3 loses ceil(3 / 2) = 2 rows at the top,
 // and its corner maps to -(3 div 2) = -1: image row 2 lands on row 1.
-TEST_P(DrawImage, TopCutAndCornerAtDivisorTwo) {
+TEST_F(DrawImage, TopCutAndCornerAtDivisorTwo) {
     zoom(2);
     const FarPtr img = place(mono({"#.......", "##......", "###.....", "####....", "#####..."}, 1));
     move_to(0, -3);
@@ -174,7 +172,7 @@ TEST_P(DrawImage, TopCutAndCornerAtDivisorTwo) {
 // Overhangs beyond what the ZoomTable covers are divided exactly: at
 // divisor 2 (1280 words filled) an image 3200 units wide at x = -2000 loses
 // 1000 columns, 125 bytes, and its byte 125 lands on device column 0.
-TEST_P(DrawImage, CutsReachPastTheZoomTable) {
+TEST_F(DrawImage, CutsReachPastTheZoomTable) {
     zoom(2);
     window(0, 0, 1279, 959);
     std::vector<uint8_t> data(3 * 200);
@@ -189,7 +187,7 @@ TEST_P(DrawImage, CutsReachPastTheZoomTable) {
 
 // x = 100 is bit position 4: each row touches bytes + 1 frame-buffer bytes,
 // the previous byte's low bits in front of the next one's high bits.
-TEST_P(DrawImage, ShiftedRowsSpillIntoOneMoreByte) {
+TEST_F(DrawImage, ShiftedRowsSpillIntoOneMoreByte) {
     const FarPtr img = s.place({0xF1, 0x8F, 0xFF, 0x01});
     move_to(100, 3);
     draw(img, 2, 2, 0, 0);
@@ -202,7 +200,7 @@ TEST_P(DrawImage, ShiftedRowsSpillIntoOneMoreByte) {
     EXPECT_EQ(bytes(), (Bytes{{252, 0xF1}, {253, 0x8F}, {332, 0xFF}, {333, 0x01}}));
 }
 
-TEST_P(DrawImage, SetBitsOrIntoTheScreenAndXorTwiceRestoresIt) {
+TEST_F(DrawImage, SetBitsOrIntoTheScreenAndXorTwiceRestoresIt) {
     fill_rect(0, 0, 639, 2);
     fill_rect(100, 10, 130, 30);
     const std::vector<uint8_t> before = s.frame_buffer();
@@ -226,7 +224,7 @@ TEST_P(DrawImage, SetBitsOrIntoTheScreenAndXorTwiceRestoresIt) {
 // Codes 3, 6 and 4 of the 16 x 10 source, as the host passes them: code 3
 // is drawn 16 rows of 2 bytes, its rightmost column the source's top row
 // read downwards; 6 is the source upside down; 4 mirrored left to right.
-TEST_P(DrawImage, QuarterTurnAndMirrorsOfASixteenByTenSource) {
+TEST_F(DrawImage, QuarterTurnAndMirrorsOfASixteenByTenSource) {
     acquire();
     const FarPtr img = place(source16x10());
     move_to(40, 20);
@@ -287,7 +285,7 @@ TEST_P(DrawImage, QuarterTurnAndMirrorsOfASixteenByTenSource) {
 // Every orientation of an 11 x 7 source whose tail bits are set, at a
 // shifted position and cut by the window, against the model: codes 0 and 6
 // copy the tail bits along, the turns and the other mirrors draw none.
-TEST_P(DrawImage, EightOrientationsMatchTheModel) {
+TEST_F(DrawImage, EightOrientationsMatchTheModel) {
     acquire();
     const Mono src = mono({"###########", "#.........#", "#.##......#", "#.#.......#", "#....#....#", "#...###...#", "#######...."},
                           2, true);
@@ -315,7 +313,7 @@ TEST_P(DrawImage, EightOrientationsMatchTheModel) {
 // windows, origins, divisors, sizes and positions, some far off the window
 // (overhangs beyond the ZoomTable, sizes whose 16-bit products would wrap)
 // and some mapped partly off the screen.
-TEST_P(DrawImage, RandomPlacementsMatchTheModel) {
+TEST_F(DrawImage, RandomPlacementsMatchTheModel) {
     acquire();
     const FarPtr img = s.reserve(3 * 4100);  // one host buffer, rewritten for every case
     std::mt19937 rng(14);
@@ -349,7 +347,7 @@ TEST_P(DrawImage, RandomPlacementsMatchTheModel) {
 
 // Calls that draw nothing: the position still moves by (dx, dy), and the
 // screen and the ScratchBuffer stay as they were.
-TEST_P(DrawImage, RejectedImagesStillMoveThePosition) {
+TEST_F(DrawImage, RejectedImagesStillMoveThePosition) {
     const FarPtr img = place(source16x10());
     move_to(50, 50);
     draw(img, 16, 2, 3, 4, 15, 9, 3);  // no ScratchBuffer: only code 0 can be drawn
@@ -388,10 +386,5 @@ TEST_P(DrawImage, RejectedImagesStillMoveThePosition) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, DrawImage,
-                         ::testing::Values(test::ImageUnderTest::Mcga640, test::ImageUnderTest::Mcga86),
-                         [](const ::testing::TestParamInfo<test::ImageUnderTest>& p) {
-                             return p.param == test::ImageUnderTest::Mcga86 ? "Mcga86" : "Mcga640";
-                         });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -105,6 +106,7 @@ TEST(Strict8086, TheSameRoutinesRunWhenTheModeIsOff) {
     // Off, the engine runs 386 semantics: only the routines that break the
     // convention or the guard fail, and none with Not8086Error.
     Routine r;
+    r.engine.set_strict_8086(false);
     for (const ForbiddenCase& c : kForbidden) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(r.run(c.code).rfind("not8086: ", 0), std::string::npos);
@@ -146,27 +148,26 @@ TEST(Strict8086, AllowedInstructionsRun) {
     EXPECT_EQ(fb[4], 0);
 }
 
-TEST(Strict8086, TheImageOfThisBuildNeedsA386) {
+TEST(Strict8086, IsOnForTheImageUnlessTurnedOff) {
+    // The engine loads 8086 code: strict unless $MCGA640_STRICT_8086 is "0".
+    const char* env = std::getenv("MCGA640_STRICT_8086");
+    const bool off = env && std::string(env) == "0";
     host::Session s("emulator");
     auto& e = dynamic_cast<host::EmulatorEngine&>(s.engine());
+    EXPECT_EQ(e.strict_8086(), !off);
     e.set_strict_8086(true);
-    try {
-        s.install();
-        FAIL() << "install ran in strict 8086 mode";
-    } catch (const host::Not8086Error& err) {
-        // The message names an instruction of the image's code and its bytes;
-        // those bytes are a 386 instruction by the decoder too.
-        const std::string m = err.what();
-        char where[24];
-        std::snprintf(where, sizeof where, "at %04X:", s.machine().load_segment());
-        const size_t at = m.find(where);
-        ASSERT_NE(at, std::string::npos) << m;
-        const uint16_t off = static_cast<uint16_t>(std::stoul(m.substr(at + 8, 4), nullptr, 16));
-        const uint32_t lin = pcmodel::linear(FarPtr{off, s.machine().load_segment()});
-        const uint8_t* code = s.machine().memory() + lin;
-        EXPECT_FALSE(host::x86::decode(code, 16).not_8086.empty());
-        EXPECT_NE(m.find("(bytes " + host::x86::hex_bytes(code, 1)), std::string::npos) << m;
-    }
+    // The whole image runs on an 8086: install and a drawing in strict mode.
+    s.install();
+    std::vector<uint16_t> enter;
+    host::push_far(enter, s.reserve(2));
+    enter.push_back(2);
+    host::push_far(enter, s.reserve(2));
+    EXPECT_EQ(s.call("enter_graphics", enter).ax, 0);
+    s.call("set_clip_window", {0, 0, 639, 479});
+    s.call("fill_rect", {0, 0, 639, 479});
+    const std::vector<uint8_t> fb = s.frame_buffer();
+    EXPECT_EQ(fb.front(), 0xFF);
+    EXPECT_EQ(fb.back(), 0xFF);
 }
 
 // ---------------------------------------------------------------- decoder
@@ -266,6 +267,7 @@ TEST(Clocks8086, HandCountedRoutines) {
 
 TEST(Clocks8086, ThreeEightySixInstructionsCountAtTheAssumedValue) {
     Routine r;
+    r.engine.set_strict_8086(false);  // 386 code on purpose
     r.engine.count_clocks(true);
     // inc eax: timed as inc ax; movzx ax,al: no 8086 form, assumed 8
     ASSERT_EQ(r.run({0x66, 0x40, 0x0F, 0xB6, 0xC0, 0xCB}), "");

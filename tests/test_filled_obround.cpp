@@ -7,16 +7,14 @@ namespace {
 
 using namespace drawtest;
 
-struct FilledObrounds : DrawFixture, ::testing::WithParamInterface<test::ImageUnderTest> {
-    // The same calls on the native build and on each real-mode image: the
-    // C++ driver compiled for real mode and the 8086 image MCGA86.DRV.
+struct FilledObrounds : DrawFixture {
+    // The same calls on the native build and on the image MCGA640.DRV.
     FilledObrounds() {
-        if (GetParam() != test::ImageUnderTest::Mcga640) s = test::DualSession(GetParam());
     }
 };
 
-TEST_P(FilledObrounds, OneRoundEndedWideLineAlongTheLongAxis) {
-    if (!s.has_entry(41)) GTEST_SKIP() << "the image has no wide_line to compare with yet";
+TEST_F(FilledObrounds, OneRoundEndedWideLineAlongTheLongAxis) {
+    if (!s.has_entry(41)) GTEST_SKIP() << "the image has no wide_line to compare with";
     struct Case { int x, y, rx, ry; int line[5]; int end_x, end_y; };
     const Case cases[] = {
         {200, 150, 30, 10, {180, 150, 220, 150, 21}, 220, 150},
@@ -43,7 +41,7 @@ TEST_P(FilledObrounds, OneRoundEndedWideLineAlongTheLongAxis) {
     }
 }
 
-TEST_P(FilledObrounds, ShapeFillsTheBox) {
+TEST_F(FilledObrounds, ShapeFillsTheBox) {
     s.call("circle", {w(10), w(5), w(6), w(3), 1});
     // Band x 7..13 by rows 2..8 and discs of radius 3 at (7, 5) and (13, 5).
     EXPECT_EQ(picture(3, 1, 15, 9),
@@ -67,7 +65,7 @@ TEST_P(FilledObrounds, ShapeFillsTheBox) {
               ".............\n");
 }
 
-TEST_P(FilledObrounds, RejectedShapesStayAtTheCentre) {
+TEST_F(FilledObrounds, RejectedShapesStayAtTheCentre) {
     window(100, 100, 200, 200);
     struct Case { int x, y, rx, ry; };
     const Case cases[] = {
@@ -83,10 +81,5 @@ TEST_P(FilledObrounds, RejectedShapesStayAtTheCentre) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, FilledObrounds,
-                         ::testing::Values(test::ImageUnderTest::Mcga640, test::ImageUnderTest::Mcga86),
-                         [](const ::testing::TestParamInfo<test::ImageUnderTest>& p) {
-                             return p.param == test::ImageUnderTest::Mcga86 ? "Mcga86" : "Mcga640";
-                         });
 
 }  // namespace

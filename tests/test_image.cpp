@@ -1,4 +1,4 @@
-// The real-mode image MCGA640.DRV: its file layout and header, loading with
+// The driver image MCGA640.DRV: its file layout and header, loading with
 // relocation, install in the emulator, the far-return stubs, the calling
 // convention of every built entry, and the emulator's own checks.
 #include <gtest/gtest.h>
@@ -267,51 +267,6 @@ TEST(ImageConvention, ReservedEntryOnlyRemovesItsWords) {
     // The image's state shows in a relative move made afterwards.
     d.call("move_rel", {0, 0});
     d.expect_same_state();
-}
-
-// memcpy, memset, memmove and memcmp of the image, called as the compiled
-// code calls them, on bytes at the bottom of the driver's stack (unused by
-// a call this shallow).
-struct ImageLibrary : ::testing::Test {
-    host::EmulatorEngine e;
-    const uint16_t base = mcga::kImageStackBase;
-    void put(uint16_t off, const std::string& bytes) {
-        e.machine().write_bytes(FarPtr{off, e.data_segment()}, std::vector<uint8_t>(bytes.begin(), bytes.end()));
-    }
-    std::string get(uint16_t off, size_t n) {
-        const auto b = e.machine().read_bytes(FarPtr{off, e.data_segment()}, n);
-        return std::string(b.begin(), b.end());
-    }
-    int32_t call(uint16_t routine, std::vector<uint32_t> args) {
-        return static_cast<int32_t>(e.call_internal(routine, args));
-    }
-};
-
-TEST_F(ImageLibrary, CopyFillAndMove) {
-    put(base, "abcdefgh........");
-    EXPECT_EQ(call(mcga::kImage_memcpy, {base + 8u, base, 5u}), base + 8);
-    EXPECT_EQ(get(base, 16), "abcdefghabcde...");
-    EXPECT_EQ(call(mcga::kImage_memset, {base + 8u, 0x1AB, 7u}), base + 8);  // the low byte of the value
-    EXPECT_EQ(get(base + 8, 8), "\xAB\xAB\xAB\xAB\xAB\xAB\xAB.");
-    // Overlapping moves, up and down.
-    put(base, "abcdefgh");
-    EXPECT_EQ(call(mcga::kImage_memmove, {base + 2u, base, 6u}), base + 2);
-    EXPECT_EQ(get(base, 8), "ababcdef");
-    put(base, "abcdefgh");
-    call(mcga::kImage_memmove, {base, base + 2u, 6u});
-    EXPECT_EQ(get(base, 8), "cdefghgh");
-    call(mcga::kImage_memcpy, {base, base + 4u, 0u});
-    EXPECT_EQ(get(base, 8), "cdefghgh");
-}
-
-TEST_F(ImageLibrary, CompareAsUnsignedBytes) {
-    put(base, "abcabd\x80\x01");
-    EXPECT_EQ(call(mcga::kImage_memcmp, {base, base, 3u}), 0);
-    EXPECT_LT(call(mcga::kImage_memcmp, {base, base + 3u, 3u}), 0);   // "abc" < "abd"
-    EXPECT_GT(call(mcga::kImage_memcmp, {base + 3u, base, 3u}), 0);
-    EXPECT_GT(call(mcga::kImage_memcmp, {base + 6u, base + 7u, 1u}), 0);  // 0x80 > 0x01
-    EXPECT_EQ(call(mcga::kImage_memcmp, {base, base + 3u, 0u}), 0);
-    EXPECT_EQ(call(mcga::kImage_memcmp, {base, base + 3u, 2u}), 0);
 }
 
 // Each example script, run by the script runner on the image, gives the

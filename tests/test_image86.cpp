@@ -1,5 +1,5 @@
-// The 8086 image MCGA86.DRV: its layout as the host loads it, and every
-// entry it has against the native build (DualSession on MCGA86.DRV), with
+// The 8086 image MCGA640.DRV: its layout as the host loads it, and every
+// entry it has against the native build (DualSession on MCGA640.DRV), with
 // results, frame buffer, DOS blocks, service calls and DriverState compared
 // after every call. Its internal routines (the mapping, the point
 // primitive) are called with registers and compared with the C++ functions.
@@ -14,9 +14,9 @@
 #include "dual_session.h"
 #include "emu/emulator86.h"
 #include "image/banner.h"
+#include "image/dispatch.h"
 #include "image/entry_table.h"
 #include "image/install.h"
-#include "offcontract_calls.h"
 #include "pcmodel/machine.h"
 #include "raster/point.h"
 #include "raster/write_mode.h"
@@ -25,7 +25,6 @@
 namespace {
 
 using test::DualSession;
-using test::ImageUnderTest;
 using Regs = host::EmulatorEngine::Registers86;
 
 std::string hex4(unsigned v) {
@@ -112,20 +111,17 @@ TEST(Image86Layout, TheFrameEntriesAreWrittenTheOthersReturnThroughTheirStub) {
     }
 }
 
-// The engine "emulator86" refuses an entry the image does not have yet
-// instead of running it through its stub, and runs those it has.
-TEST(Image86Layout, TheEngineRefusesAnEntryNotWrittenYet) {
+// The image has every entry the table lists as built, and the emulator
+// engine runs it.
+TEST(Image86Layout, EveryBuiltEntryIsInTheImage) {
     const host::Image86& im = host::image86();
-    host::Session s("emulator86");
-    EXPECT_STREQ(s.engine().name(), "emulator86");
+    for (uint8_t n = 0; n < mcga::kEntryCount; ++n)
+        if (mcga::entry_available(n)) {
+            EXPECT_TRUE(im.implemented[n]) << mcga::kEntryTable[n].name;
+        }
+    host::Session s("emulator");
     s.install();
     EXPECT_EQ(s.call("get_colour", {}).ax & 0xFF, 0x0F);
-    for (uint8_t n = 0; n < mcga::kEntryCount; ++n) {
-        if (im.implemented[n]) continue;
-        const std::vector<uint16_t> words(mcga::kEntryTable[n].words, 0);
-        EXPECT_THROW(s.call(n, words), std::runtime_error) << mcga::kEntryTable[n].name;
-        break;
-    }
 }
 
 // ---- install
@@ -134,7 +130,7 @@ TEST(Image86Install, AgreesWithTheNativeBuildForEveryMagic) {
     const uint16_t resident = host::image86().resident_paragraphs();
     for (uint16_t magic : {uint16_t{0xA55A}, uint16_t{0xA55B}, uint16_t{0x1234}}) {
         SCOPED_TRACE("magic " + hex4(magic));
-        DualSession d(ImageUnderTest::Mcga86);
+        DualSession d;
         const auto [a, b] = d.install_both(magic, 0xEEEE);
         EXPECT_TRUE(d.install_agrees(a, b));
         EXPECT_EQ(b.ax, resident);
@@ -154,7 +150,7 @@ TEST(Image86Install, AgreesWithTheNativeBuildForEveryMagic) {
 }
 
 TEST(Image86Install, AStubAndTheReservedEntryRemoveTheirWordsAndChangeNothing) {
-    DualSession d(ImageUnderTest::Mcga86);
+    DualSession d;
     d.install();
     d.call("move_to", {5, 6});
     const uint16_t load = pcmodel::kLoadSegment;
@@ -250,7 +246,7 @@ const std::vector<Sequence>& sequences() {
 TEST(Image86Entries, StateZoomWriteModeAndMemoryAgreeWithTheNativeBuild) {
     for (const Sequence& s : sequences()) {
         SCOPED_TRACE(s.name);
-        DualSession d(ImageUnderTest::Mcga86);
+        DualSession d;
         if (s.free_paragraphs) d.on_both([&](pcmodel::Machine& m) { m.limit_free_memory(s.free_paragraphs); });
         d.install();
         run_steps(d, s.steps);
@@ -259,7 +255,7 @@ TEST(Image86Entries, StateZoomWriteModeAndMemoryAgreeWithTheNativeBuild) {
 }
 
 TEST(Image86Entries, CallsBeforeInstallAgreeToo) {
-    DualSession d(ImageUnderTest::Mcga86);
+    DualSession d;
     d.reserve(10);
     run_steps(d, {{"get_colour", {}}, {"set_zoom", {3}}, {"acquire_memory", {4}}, {"set_zoom", {3}}, {"save_state", {}}});
     d.install(0xA55B);
@@ -281,7 +277,7 @@ TEST(Image86Mapping, MapPointAgreesWithMapXAndMapY) {
     std::mt19937 rng(86);
     for (const Setup& c : setups) {
         SCOPED_TRACE("zoom " + std::to_string(c.zoom) + ", clip from " + std::to_string(c.xmin));
-        DualSession d(ImageUnderTest::Mcga86);
+        DualSession d;
         d.install();
         run_steps(d, {{"acquire_memory", {c.max_zoom}},
                       {"set_zoom", {c.zoom}},
@@ -319,7 +315,7 @@ TEST(Image86Mapping, MapPointAgreesWithMapXAndMapY) {
 // The point primitive of each write mode against the C++ one, and the
 // variant table that the write-mode entries select.
 TEST(Image86WriteMode, PointVariantsAndTheTableTheModeSelects) {
-    DualSession d(ImageUnderTest::Mcga86);
+    DualSession d;
     d.install();
     const uint16_t data = d.emulator().data_segment();
     auto bound = [&] {
@@ -352,28 +348,6 @@ TEST(Image86WriteMode, PointVariantsAndTheTableTheModeSelects) {
         if (i % 50 == 0) d.expect_same_state();
     }
     d.expect_same_state();
-}
-
-// ---- seeded sequences over the entries the image has
-
-bool image86_has(uint8_t n) { return host::image86().implemented[n]; }
-
-TEST(Image86OffContract, NativeAndImage86AgreeOnEverySequence) {
-    offcontract::SequenceOptions options;
-    options.has_entry = image86_has;
-    size_t calls = 0;
-    for (uint32_t seed = 1; seed <= 24; ++seed) {
-        const host::CallScript script = offcontract::make_sequence(seed, options);
-        offcontract::RunSetup setup = offcontract::setup_of(seed);
-        setup.image = ImageUnderTest::Mcga86;
-        const offcontract::Outcome o = offcontract::run_compared(script, setup);
-        calls += o.calls;
-        EXPECT_EQ(o.verdict, offcontract::Verdict::Agree)
-            << "seed " << seed << ": " << offcontract::verdict_name(o.verdict) << " at step " << o.failing_step + 1
-            << ", " << o.call << "\n"
-            << o.message;
-    }
-    EXPECT_GT(calls, 0u);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // from every bit of a byte, short and long, solid and dashed, drawn in XOR
 // mode (a pixel written twice would vanish) over one another, must give the
 // reference model's frame buffer on the native build and on each real-mode
-// image (MCGA640.DRV and the 8086 image MCGA86.DRV).
+// image MCGA640.DRV.
 #include <random>
 
 #include "draw_support.h"
@@ -14,11 +14,10 @@ namespace {
 
 using namespace drawtest;
 
-struct LineWalks : DrawFixture, ::testing::WithParamInterface<test::ImageUnderTest> {
+struct LineWalks : DrawFixture {
     refmodel::Model m;
 
     LineWalks() {
-        if (GetParam() != test::ImageUnderTest::Mcga640) s = test::DualSession(GetParam());
     }
 
     void SetUp() override {
@@ -35,7 +34,7 @@ struct LineWalks : DrawFixture, ::testing::WithParamInterface<test::ImageUnderTe
 
 // From each bit of a byte, to ends that cross 0, 1 or 2 byte boundaries and
 // end on either side of one, in all eight octants and on both diagonals.
-TEST_P(LineWalks, ShortLinesFromEveryBitInEveryOctant) {
+TEST_F(LineWalks, ShortLinesFromEveryBitInEveryOctant) {
     const int d[] = {-17, -16, -9, -8, -7, -3, -1, 0, 1, 2, 5, 8, 9, 15, 16, 17};
     for (bool dashed_line : {false, true})
         for (int b = 0; b < 8; ++b)
@@ -45,7 +44,7 @@ TEST_P(LineWalks, ShortLinesFromEveryBitInEveryOctant) {
 }
 
 // Long lines anywhere on the screen, to its edges and corners included.
-TEST_P(LineWalks, SeededLongLinesAcrossTheScreen) {
+TEST_F(LineWalks, SeededLongLinesAcrossTheScreen) {
     std::mt19937 rng(11);
     auto px = [&](int hi) { return std::uniform_int_distribution<int>(0, hi)(rng); };
     for (int i = 0; i < 200; ++i) {
@@ -64,7 +63,7 @@ TEST_P(LineWalks, SeededLongLinesAcrossTheScreen) {
 // so a byte's gathered pixels written after that step would land past the
 // frame buffer's 38,400 bytes (or wrap to the end of its segment) instead
 // of on the edge row.
-TEST_P(LineWalks, LinesAlongXEndingOnTheTopAndBottomRowsWriteNothingBeyond) {
+TEST_F(LineWalks, LinesAlongXEndingOnTheTopAndBottomRowsWriteNothingBeyond) {
     for (bool dashed_line : {false, true})
         for (int b = 0; b < 8; ++b)
             for (int dx = 6; dx <= 23; ++dx)
@@ -82,10 +81,5 @@ TEST_P(LineWalks, LinesAlongXEndingOnTheTopAndBottomRowsWriteNothingBeyond) {
     EXPECT_EQ(stray, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothImages, LineWalks,
-                         ::testing::Values(test::ImageUnderTest::Mcga640, test::ImageUnderTest::Mcga86),
-                         [](const ::testing::TestParamInfo<test::ImageUnderTest>& p) {
-                             return p.param == test::ImageUnderTest::Mcga86 ? "Mcga86" : "Mcga640";
-                         });
 
 }  // namespace

@@ -8,13 +8,9 @@ namespace {
 
 using namespace drawtest;
 
-struct LineEntries : DrawFixture, ::testing::WithParamInterface<test::ImageUnderTest> {
-    // The same calls on the native build and on each real-mode image: the
-    // C++ driver compiled for real mode and the 8086 image MCGA86.DRV.
+struct LineEntries : DrawFixture {
+    // The same calls on the native build and on the image MCGA640.DRV.
     LineEntries() {
-        if (GetParam() == test::ImageUnderTest::Mcga640) return;
-        s = test::DualSession(GetParam());
-        s.emulator().set_strict_8086(true);  // what the 8086 would run otherwise stops the call
     }
     // Memory just past the frame buffer, up to the end of its segment.
     bool beyond_frame_buffer_untouched() {
@@ -24,7 +20,7 @@ struct LineEntries : DrawFixture, ::testing::WithParamInterface<test::ImageUnder
     }
 };
 
-TEST_P(LineEntries, ZeroLengthLineIsOnePixelInsideAndNothingOutside) {
+TEST_F(LineEntries, ZeroLengthLineIsOnePixelInsideAndNothingOutside) {
     window(10, 10, 100, 100);
     origin(0, 0);
     move_to(12, 15);
@@ -42,7 +38,7 @@ TEST_P(LineEntries, ZeroLengthLineIsOnePixelInsideAndNothingOutside) {
     EXPECT_EQ(lit(), pixels({{2, 5}, {40, 40}}));
 }
 
-TEST_P(LineEntries, CurrentPositionIsTheUnclippedEndPoint) {
+TEST_F(LineEntries, CurrentPositionIsTheUnclippedEndPoint) {
     window(0, 0, 100, 100);
     struct Case { int x1, y1, x2, y2; bool dashed; };
     const Case cases[] = {
@@ -72,7 +68,7 @@ TEST_P(LineEntries, CurrentPositionIsTheUnclippedEndPoint) {
     EXPECT_EQ(cur_y(), 32536);
 }
 
-TEST_P(LineEntries, LongVerticalLineCoversTheWindowRowsExactly) {
+TEST_F(LineEntries, LongVerticalLineCoversTheWindowRowsExactly) {
     line(5, -100, 5, 1000);
     Pixels expected;
     for (int y = 0; y < 480; ++y) expected.insert({5, y});
@@ -87,7 +83,7 @@ TEST_P(LineEntries, LongVerticalLineCoversTheWindowRowsExactly) {
     EXPECT_EQ(lit(), edges);
 }
 
-TEST_P(LineEntries, CutAtTheRightEdgeTruncatesTowardsZero) {
+TEST_F(LineEntries, CutAtTheRightEdgeTruncatesTowardsZero) {
     window(-1000, -1000, 5, 1000);
     origin(-990, -990);  // world (0, 0) lands on device (10, 10)
     line(0, 0, 10, 3);
@@ -110,7 +106,7 @@ TEST_P(LineEntries, CutAtTheRightEdgeTruncatesTowardsZero) {
 // (-3, 11) lies below and left of the window. Moved onto the bottom edge
 // first it lands inside, on (0, 10); moved onto the left edge first it would
 // land on (0, 11) and then on (3, 10), three pixels short.
-TEST_P(LineEntries, CornerPointMovesOntoTheBottomOrTopEdgeFirst) {
+TEST_F(LineEntries, CornerPointMovesOntoTheBottomOrTopEdgeFirst) {
     window(0, 0, 20, 10);
     const char* solid =
         "......................\n"
@@ -138,7 +134,7 @@ TEST_P(LineEntries, CornerPointMovesOntoTheBottomOrTopEdgeFirst) {
     }
 }
 
-TEST_P(LineEntries, DashedLineRestartsItsPatternAtTheCut) {
+TEST_F(LineEntries, DashedLineRestartsItsPatternAtTheCut) {
     dashed(0, 0, 9, 0);
     EXPECT_EQ(picture(0, 0, 12, 1), "##..##..##..\n");
     clear_screen();
@@ -156,7 +152,7 @@ TEST_P(LineEntries, DashedLineRestartsItsPatternAtTheCut) {
     EXPECT_EQ(picture(0, 3, 10, 1), "####..##..\n");
 }
 
-TEST_P(LineEntries, ZoomFourCollapsesASmallLineToOnePixel) {
+TEST_F(LineEntries, ZoomFourCollapsesASmallLineToOnePixel) {
     zoom(4);
     origin(20, 30);
     line(0, 0, 3, 2);
@@ -169,7 +165,7 @@ TEST_P(LineEntries, ZoomFourCollapsesASmallLineToOnePixel) {
     EXPECT_EQ(lit(), pixels({{10, 20}, {10, 21}, {11, 22}, {11, 23}}));
 }
 
-TEST_P(LineEntries, OffScreenMappingIsCutToTheScreenWithTheSamePixels) {
+TEST_F(LineEntries, OffScreenMappingIsCutToTheScreenWithTheSamePixels) {
     // A window mapping well past the screen on every side.
     window(0, 0, 3000, 3000);
     origin(-500, -300);
@@ -189,7 +185,7 @@ TEST_P(LineEntries, OffScreenMappingIsCutToTheScreenWithTheSamePixels) {
     EXPECT_TRUE(beyond_frame_buffer_untouched());
 }
 
-TEST_P(LineEntries, OffScreenRowsNeverWrapIntoTheirNeighbours) {
+TEST_F(LineEntries, OffScreenRowsNeverWrapIntoTheirNeighbours) {
     window(-100, -100, 1000, 1000);
     origin(-100, -100);  // device = world
     line(-20, 5, 10, 5);
@@ -206,7 +202,7 @@ TEST_P(LineEntries, OffScreenRowsNeverWrapIntoTheirNeighbours) {
     EXPECT_TRUE(beyond_frame_buffer_untouched());
 }
 
-TEST_P(LineEntries, OneDevicePointOffTheScreenDrawsNothing) {
+TEST_F(LineEntries, OneDevicePointOffTheScreenDrawsNothing) {
     window(-100, -100, 1000, 1000);
     origin(-100, -100);  // device = world
     line(700, 5, 700, 5);
@@ -217,7 +213,7 @@ TEST_P(LineEntries, OneDevicePointOffTheScreenDrawsNothing) {
     EXPECT_TRUE(beyond_frame_buffer_untouched());
 }
 
-TEST_P(LineEntries, DifferencesBeyondSixteenBitsAreCutCorrectly) {
+TEST_F(LineEntries, DifferencesBeyondSixteenBitsAreCutCorrectly) {
     // device = world for the screen's part of this wide window.
     window(-20000, -20000, 20000, 20000);
     origin(-20000, -20000);
@@ -241,7 +237,7 @@ TEST_P(LineEntries, DifferencesBeyondSixteenBitsAreCutCorrectly) {
     EXPECT_TRUE(p.count({0, 0}) && p.count({2, 1}) && p.count({638, 319}));
 }
 
-TEST_P(LineEntries, EmptyClipWindowDrawsNothingOnEveryPath) {
+TEST_F(LineEntries, EmptyClipWindowDrawsNothingOnEveryPath) {
     const int windows[][4] = {{100, 0, 99, 479}, {0, 50, 639, 10}};
     for (const auto& wnd : windows) {
         window(wnd[0], wnd[1], wnd[2], wnd[3]);
@@ -259,10 +255,5 @@ TEST_P(LineEntries, EmptyClipWindowDrawsNothingOnEveryPath) {
     EXPECT_TRUE(lit().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, LineEntries,
-                         ::testing::Values(test::ImageUnderTest::Mcga640, test::ImageUnderTest::Mcga86),
-                         [](const ::testing::TestParamInfo<test::ImageUnderTest>& p) {
-                             return p.param == test::ImageUnderTest::Mcga86 ? "Mcga86" : "Mcga640";
-                         });
 
 }  // namespace

@@ -7,7 +7,6 @@
 //   MCGA_FUZZ_SEED=n                 rerun seed n alone
 //   MCGA_FUZZ_FIRST=a MCGA_FUZZ_COUNT=n   seeds a .. a+n-1 (tools/fuzz.sh)
 //   MCGA_FUZZ_OUT=DIR                where shrunk scripts go (default: the temp folder)
-//   MCGA_FUZZ_IMAGE=86               the 8086 image MCGA86.DRV over the entries it has
 // Without them the run is a bounded one for every test run.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -35,7 +34,7 @@ uint32_t env_number(const char* name, uint32_t fallback) {
 
 host::CallScript parse(const std::string& text) { return host::parse_script(text, "offcontract.calls", "."); }
 
-constexpr uint32_t kBoundedSequences = 16;
+constexpr uint32_t kBoundedSequences = 24;
 constexpr size_t kMaxShrunk = 3;  // failures shrunk and written per run
 
 TEST(OffContract, NativeAndImageAgreeOnEverySequence) {
@@ -43,17 +42,12 @@ TEST(OffContract, NativeAndImageAgreeOnEverySequence) {
     if (const char* s = std::getenv("MCGA_FUZZ_SEED"); s && *s) first = env_number("MCGA_FUZZ_SEED", 1), count = 1;
     const fs::path out_dir = std::getenv("MCGA_FUZZ_OUT") ? fs::path(std::getenv("MCGA_FUZZ_OUT")) : fs::temp_directory_path();
 
-    // MCGA_FUZZ_IMAGE=86: the 8086 image over the entries it has.
-    const char* image = std::getenv("MCGA_FUZZ_IMAGE");
-    const bool image86 = image && std::string(image) == "86";
     offcontract::SequenceOptions options;
-    if (image86) options.has_entry = [](uint8_t n) { return host::image86().implemented[n]; };
 
     size_t calls = 0, failures[4] = {}, shrunk = 0;
     for (uint32_t seed = first; seed < first + count; ++seed) {
         const host::CallScript script = offcontract::make_sequence(seed, options);
         offcontract::RunSetup setup = offcontract::setup_of(seed);
-        if (image86) setup.image = test::ImageUnderTest::Mcga86;
         const offcontract::Outcome o = offcontract::run_compared(script, setup);
         calls += o.calls;
         if (o.verdict == Verdict::Agree) continue;
@@ -69,7 +63,7 @@ TEST(OffContract, NativeAndImageAgreeOnEverySequence) {
                 small, "seed " + std::to_string(seed) + ": " + offcontract::verdict_name(o.verdict) +
                            "\nrerun: MCGA_FUZZ_SEED=" + std::to_string(seed) +
                            " mcga640_tests --gtest_filter=OffContract.*\nreplay: mcga640 run " + file.filename().string() +
-                           (image86 ? " --engine emulator86\n" : " --engine emulator\n") + offcontract::setup_note(setup));
+                           " --engine emulator\n" + offcontract::setup_note(setup));
             where = "shrunk to " + std::to_string(small.steps.size()) + " step(s) in " + file.string();
         }
         ADD_FAILURE() << "seed " << seed << ": " << offcontract::verdict_name(o.verdict) << " at step "

@@ -8,11 +8,9 @@ namespace {
 
 using namespace drawtest;
 
-struct PixelLists : DrawFixture, ::testing::WithParamInterface<test::ImageUnderTest> {
-    // The same calls on the native build and on each real-mode image: the
-    // C++ driver compiled for real mode and the 8086 image MCGA86.DRV.
+struct PixelLists : DrawFixture {
+    // The same calls on the native build and on the image MCGA640.DRV.
     PixelLists() {
-        if (GetParam() != test::ImageUnderTest::Mcga640) s = test::DualSession(GetParam());
     }
     void pixel_list(int count, host::FarPtr words) {
         std::vector<uint16_t> args{w(count)};
@@ -22,7 +20,7 @@ struct PixelLists : DrawFixture, ::testing::WithParamInterface<test::ImageUnderT
     void pixel_list(int count, const std::vector<int16_t>& words) { pixel_list(count, s.place_words(words)); }
 };
 
-TEST_P(PixelLists, FirstPointThenOffsetsFromIt) {
+TEST_F(PixelLists, FirstPointThenOffsetsFromIt) {
     struct Case { const char* what; int count; std::vector<int16_t> words; bool xor_mode; Pixels lit; };
     const Case cases[] = {
         {"count 0", 0, {100, 100, 1, 0}, false, pixels({{100, 100}})},
@@ -47,7 +45,7 @@ TEST_P(PixelLists, FirstPointThenOffsetsFromIt) {
     }
 }
 
-TEST_P(PixelLists, CountsAbove8190AreCapped) {
+TEST_F(PixelLists, CountsAbove8190AreCapped) {
     // Pairs 2..8190 offset (1, 0); from pair 8191 on, (2, 0): no (0, 0) pair
     // would end the list before them.
     std::vector<int16_t> words{100, 100};
@@ -64,7 +62,7 @@ TEST_P(PixelLists, CountsAbove8190AreCapped) {
     }
 }
 
-TEST_P(PixelLists, SumsBeyondSixteenBitsAreNotPlotted) {
+TEST_F(PixelLists, SumsBeyondSixteenBitsAreNotPlotted) {
     // World -32768 is device column 0: a sum that wrapped from the top of
     // the range to its bottom would show on the screen's left.
     window(-32768, 0, 32767, 479);
@@ -73,7 +71,7 @@ TEST_P(PixelLists, SumsBeyondSixteenBitsAreNotPlotted) {
     EXPECT_EQ(lit(), pixels({{68, 100}, {78, 105}}));
 }
 
-TEST_P(PixelLists, PointsOffTheScreenAreDroppedWithoutWrapping) {
+TEST_F(PixelLists, PointsOffTheScreenAreDroppedWithoutWrapping) {
     // The window reaches past the screen's right and bottom edges, and with
     // the second origin past its top and left.
     window(0, 0, 700, 500);
@@ -83,10 +81,5 @@ TEST_P(PixelLists, PointsOffTheScreenAreDroppedWithoutWrapping) {
     EXPECT_EQ(lit(), pixels({{635, 10}, {639, 10}, {3, 3}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, PixelLists,
-                         ::testing::Values(test::ImageUnderTest::Mcga640, test::ImageUnderTest::Mcga86),
-                         [](const ::testing::TestParamInfo<test::ImageUnderTest>& p) {
-                             return p.param == test::ImageUnderTest::Mcga86 ? "Mcga86" : "Mcga640";
-                         });
 
 }  // namespace

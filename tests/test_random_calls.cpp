@@ -156,12 +156,4 @@ TEST(RandomCalls, NativeAndImageAgree) {
     });
 }
 
-// The same on the 8086 image, over the entries it has.
-TEST(RandomCalls, NativeAndImage86Agree) {
-    test::for_each_seed("MCGA_SEED", 1, 16, [](uint32_t seed) {
-        test::DualSession d(test::ImageUnderTest::Mcga86);
-        RandomCalls(d, seed).run(40);
-    });
-}
-
 }  // namespace

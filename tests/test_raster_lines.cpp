@@ -1,8 +1,7 @@
 // The solid and dashed line rasterisers, reached through the line entries
 // with the clip window covering the screen at divisor 1 and origin (0, 0),
 // where world and device coordinates are the same; the same calls on the
-// native build and on each real-mode image (MCGA640.DRV and the 8086 image
-// MCGA86.DRV).
+// native build and on the image MCGA640.DRV.
 #include "draw_support.h"
 
 namespace {
@@ -10,15 +9,14 @@ namespace {
 using namespace drawtest;
 using Bytes = std::vector<std::pair<int, int>>;
 
-struct RasterImages : DrawFixture, ::testing::WithParamInterface<test::ImageUnderTest> {
+struct RasterImages : DrawFixture {
     RasterImages() {
-        if (GetParam() != test::ImageUnderTest::Mcga640) s = test::DualSession(GetParam());
     }
 };
 
 struct SolidLineRaster : RasterImages {};
 
-TEST_P(SolidLineRaster, HorizontalSpansAndVerticalRunsWriteTheseBytes) {
+TEST_F(SolidLineRaster, HorizontalSpansAndVerticalRunsWriteTheseBytes) {
     struct Case { int x1, y1, x2, y2; Bytes bytes; };
     const Case cases[] = {
         {3, 0, 7, 0, {{0, 0x1F}}},
@@ -39,14 +37,14 @@ TEST_P(SolidLineRaster, HorizontalSpansAndVerticalRunsWriteTheseBytes) {
     }
 }
 
-TEST_P(SolidLineRaster, FullRowWritesAllEightyBytes) {
+TEST_F(SolidLineRaster, FullRowWritesAllEightyBytes) {
     line(0, 479, 639, 479);
     const Bytes b = bytes();
     ASSERT_EQ(b.size(), 80u);
     for (int i = 0; i < 80; ++i) EXPECT_EQ(b[i], (std::pair<int, int>{38320 + i, 0xFF}));
 }
 
-TEST_P(SolidLineRaster, DiagonalsAndBresenhamWalksInEitherOrder) {
+TEST_F(SolidLineRaster, DiagonalsAndBresenhamWalksInEitherOrder) {
     struct Case { int x1, y1, x2, y2; Pixels expected; };
     const Case cases[] = {
         {0, 0, 4, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}},
@@ -71,7 +69,7 @@ TEST_P(SolidLineRaster, DiagonalsAndBresenhamWalksInEitherOrder) {
     }
 }
 
-TEST_P(SolidLineRaster, PictureOfAShallowLine) {
+TEST_F(SolidLineRaster, PictureOfAShallowLine) {
     line(1, 1, 12, 4);
     EXPECT_EQ(picture(0, 0, 14, 6),
               "..............\n"
@@ -84,7 +82,7 @@ TEST_P(SolidLineRaster, PictureOfAShallowLine) {
 
 struct DashedLineRaster : RasterImages {};
 
-TEST_P(DashedLineRaster, PatternCountsFromTheLeftOrTopEnd) {
+TEST_F(DashedLineRaster, PatternCountsFromTheLeftOrTopEnd) {
     struct Case { int x1, y1, x2, y2; Pixels expected; };
     const Case cases[] = {
         {0, 0, 9, 0, {{0, 0}, {1, 0}, {4, 0}, {5, 0}, {8, 0}, {9, 0}}},
@@ -105,7 +103,7 @@ TEST_P(DashedLineRaster, PatternCountsFromTheLeftOrTopEnd) {
     }
 }
 
-TEST_P(DashedLineRaster, XorTogglesOnlyTheOnPixels) {
+TEST_F(DashedLineRaster, XorTogglesOnlyTheOnPixels) {
     line(0, 0, 15, 0);
     write_mode(mcga::WriteMode::Xor);
     dashed(0, 0, 15, 0);
@@ -118,7 +116,7 @@ struct LineXor : RasterImages {};
 
 // Every pixel of a line is written once, so drawing it twice in XOR mode
 // gives back the screen exactly, over any background.
-TEST_P(LineXor, DrawingTwiceRestoresTheScreen) {
+TEST_F(LineXor, DrawingTwiceRestoresTheScreen) {
     for (int i = 0; i < 40; ++i) line(i * 15, 0, 639 - i * 7, 479);
     const std::vector<uint8_t> before = s.frame_buffer();
     write_mode(mcga::WriteMode::Xor);
@@ -135,14 +133,5 @@ TEST_P(LineXor, DrawingTwiceRestoresTheScreen) {
     }
 }
 
-std::string image_name(const ::testing::TestParamInfo<test::ImageUnderTest>& p) {
-    return p.param == test::ImageUnderTest::Mcga86 ? "Mcga86" : "Mcga640";
-}
-INSTANTIATE_TEST_SUITE_P(BothImages, SolidLineRaster,
-                         ::testing::Values(test::ImageUnderTest::Mcga640, test::ImageUnderTest::Mcga86), image_name);
-INSTANTIATE_TEST_SUITE_P(BothImages, DashedLineRaster,
-                         ::testing::Values(test::ImageUnderTest::Mcga640, test::ImageUnderTest::Mcga86), image_name);
-INSTANTIATE_TEST_SUITE_P(BothImages, LineXor,
-                         ::testing::Values(test::ImageUnderTest::Mcga640, test::ImageUnderTest::Mcga86), image_name);
 
 }  // namespace

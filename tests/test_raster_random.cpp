@@ -115,9 +115,9 @@ TEST(RasterRandom, BothBuildsAgainstTheReferenceModel) {
     test::for_each_seed("MCGA_RASTER_SEED", 1001, 8, [](uint32_t seed) { RandomRun<test::DualSession>(seed).run(200, 40); });
 }
 
-// The native build beside the 8086 image MCGA86.DRV.
+// The native build beside the image MCGA640.DRV.
 struct DualSession86 : test::DualSession {
-    DualSession86() : test::DualSession(test::ImageUnderTest::Mcga86) {}
+    DualSession86() : test::DualSession() {}
 };
 
 TEST(RasterRandom, NativeAndThe8086ImageAgainstTheReferenceModel) {

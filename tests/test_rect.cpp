@@ -8,15 +8,13 @@ namespace {
 using namespace drawtest;
 using Bytes = std::vector<std::pair<int, int>>;
 
-// The same calls on the native build and on each real-mode image: the C++
-// driver compiled for real mode and the 8086 image MCGA86.DRV.
-struct RectEntries : DrawFixture, ::testing::WithParamInterface<test::ImageUnderTest> {
+// The same calls on the native build and on the image MCGA640.DRV.
+struct RectEntries : DrawFixture {
     RectEntries() {
-        if (GetParam() != test::ImageUnderTest::Mcga640) s = test::DualSession(GetParam());
     }
 };
 
-TEST_P(RectEntries, SpanMasksOfOneRow) {
+TEST_F(RectEntries, SpanMasksOfOneRow) {
     struct Case { int x1, x2; Bytes bytes; };
     const Case cases[] = {
         {13, 15, {{1, 0x07}}},
@@ -38,7 +36,7 @@ TEST_P(RectEntries, SpanMasksOfOneRow) {
     EXPECT_EQ(bytes(), rows);
 }
 
-TEST_P(RectEntries, FillClearAndInvertFollowTheirOwnWriteRules) {
+TEST_F(RectEntries, FillClearAndInvertFollowTheirOwnWriteRules) {
     fill_rect(2, 1, 13, 4);
     clear_rect(4, 2, 9, 3);
     invert_rect(8, 0, 15, 2);
@@ -63,7 +61,7 @@ TEST_P(RectEntries, FillClearAndInvertFollowTheirOwnWriteRules) {
               ".....######.....\n");
 }
 
-TEST_P(RectEntries, ApplyingTwiceRestoresInEveryMode) {
+TEST_F(RectEntries, ApplyingTwiceRestoresInEveryMode) {
     for (int i = 0; i < 30; ++i) fill_rect(i * 21, i * 3, i * 21 + 9, i * 15 + 2);
     const std::vector<uint8_t> before = s.frame_buffer();
     const int rects[][4] = {{0, 0, 639, 479}, {3, 5, 3, 300}, {13, 7, 16, 9}, {9, 9, 9, 9}, {100, 20, 531, 401}};
@@ -83,7 +81,7 @@ TEST_P(RectEntries, ApplyingTwiceRestoresInEveryMode) {
     }
 }
 
-TEST_P(RectEntries, SingleColumnAndSinglePixel) {
+TEST_F(RectEntries, SingleColumnAndSinglePixel) {
     fill_rect(9, 10, 9, 12);
     const Pixels column = lit();
     EXPECT_EQ(column, pixels({{9, 10}, {9, 11}, {9, 12}}));
@@ -99,7 +97,7 @@ TEST_P(RectEntries, SingleColumnAndSinglePixel) {
               "#####.###############.\n");
 }
 
-TEST_P(RectEntries, ZoomFourMapsFourUnitsToOneColumn) {
+TEST_F(RectEntries, ZoomFourMapsFourUnitsToOneColumn) {
     zoom(4);
     origin(100, 50);
     fill_rect(0, 0, 3, 9);
@@ -108,7 +106,7 @@ TEST_P(RectEntries, ZoomFourMapsFourUnitsToOneColumn) {
     EXPECT_EQ(picture(100, 50, 3, 3), ".#.\n#..\n#..\n");
 }
 
-TEST_P(RectEntries, CornersAreNeverSwappedAndTheWindowCuts) {
+TEST_F(RectEntries, CornersAreNeverSwappedAndTheWindowCuts) {
     window(10, 20, 100, 200);
     origin(0, 0);
     fill_rect(21, 30, 20, 40);   // x1 = x2 + 1
@@ -126,7 +124,7 @@ TEST_P(RectEntries, CornersAreNeverSwappedAndTheWindowCuts) {
     EXPECT_TRUE(p.count({0, 0}) && p.count({90, 180}) && !p.count({91, 180}) && !p.count({90, 181}));
 }
 
-TEST_P(RectEntries, OffScreenMappingIsCutToTheScreen) {
+TEST_F(RectEntries, OffScreenMappingIsCutToTheScreen) {
     window(0, 0, 3000, 3000);
     origin(-500, -300);
     fill_rect(0, 0, 3000, 3000);
@@ -146,7 +144,7 @@ TEST_P(RectEntries, OffScreenMappingIsCutToTheScreen) {
     EXPECT_EQ(s.frame_buffer(), before);
 }
 
-TEST_P(RectEntries, FarCornerDoesNotWrapIntoTheWindow) {
+TEST_F(RectEntries, FarCornerDoesNotWrapIntoTheWindow) {
     window(10000, 0, 10639, 479);
     origin(0, 0);
     fill_rect(-30000, 5, 10003, 5);  // x1 - xmin does not fit 16 bits
@@ -154,7 +152,7 @@ TEST_P(RectEntries, FarCornerDoesNotWrapIntoTheWindow) {
     EXPECT_EQ(lit().size(), 4u);
 }
 
-TEST_P(RectEntries, EmptyClipWindowDrawsNothing) {
+TEST_F(RectEntries, EmptyClipWindowDrawsNothing) {
     fill_rect(0, 0, 639, 479);
     const std::vector<uint8_t> before = s.frame_buffer();
     window(100, 0, 99, 479);
@@ -165,10 +163,5 @@ TEST_P(RectEntries, EmptyClipWindowDrawsNothing) {
     EXPECT_EQ(s.frame_buffer(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, RectEntries,
-                         ::testing::Values(test::ImageUnderTest::Mcga640, test::ImageUnderTest::Mcga86),
-                         [](const ::testing::TestParamInfo<test::ImageUnderTest>& p) {
-                             return p.param == test::ImageUnderTest::Mcga86 ? "Mcga86" : "Mcga640";
-                         });
 
 }  // namespace

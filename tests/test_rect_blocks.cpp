@@ -1,6 +1,6 @@
 // The whole bytes of fills, clears and inverts go to the platform's block
 // operations (aligned dword stores and a dword XOR loop on the C++ image,
-// REP STOSW and unrolled word NOTs on MCGA86.DRV, memset and a plain loop
+// REP STOSW and unrolled word NOTs on MCGA640.DRV, memset and a plain loop
 // natively). Rectangles over a screen of noise, with every
 // alignment of the block's start and every remainder of its length, must
 // give the reference model's frame buffer on both builds, with not a byte
@@ -14,13 +14,11 @@ namespace {
 
 using namespace drawtest;
 
-// On the native build and each real-mode image: the C++ driver compiled
-// for real mode and the 8086 image MCGA86.DRV.
-struct RectBlocks : DrawFixture, ::testing::WithParamInterface<test::ImageUnderTest> {
+// On the native build and on the image MCGA640.DRV.
+struct RectBlocks : DrawFixture {
     refmodel::Model m;
 
     RectBlocks() {
-        if (GetParam() != test::ImageUnderTest::Mcga640) s = test::DualSession(GetParam());
     }
 
     void SetUp() override {
@@ -46,7 +44,7 @@ struct RectBlocks : DrawFixture, ::testing::WithParamInterface<test::ImageUnderT
 // Each rectangle two rows high: its left end at byte 0..3 of a dword, on a
 // byte boundary or not; 0..20 whole bytes (the XOR loop takes 16 a pass);
 // its right end closing a byte or not. The four writers over one another.
-TEST_P(RectBlocks, EveryAlignmentAndLengthOfTheWholeBytes) {
+TEST_F(RectBlocks, EveryAlignmentAndLengthOfTheWholeBytes) {
     int y = 0;
     for (int op = 0; op < 4; ++op) {
         mode(op == 3);
@@ -67,7 +65,7 @@ TEST_P(RectBlocks, EveryAlignmentAndLengthOfTheWholeBytes) {
 
 // Rows of the screen's width are one block together, first and last rows of
 // the screen included; one byte short of the width they are not.
-TEST_P(RectBlocks, FullWidthRowsAsOneBlock) {
+TEST_F(RectBlocks, FullWidthRowsAsOneBlock) {
     struct Case {
         int op;
         bool xor_mode;
@@ -85,10 +83,5 @@ TEST_P(RectBlocks, FullWidthRowsAsOneBlock) {
     EXPECT_EQ(s.frame_buffer(), m.fb);
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, RectBlocks,
-                         ::testing::Values(test::ImageUnderTest::Mcga640, test::ImageUnderTest::Mcga86),
-                         [](const ::testing::TestParamInfo<test::ImageUnderTest>& p) {
-                             return p.param == test::ImageUnderTest::Mcga86 ? "Mcga86" : "Mcga640";
-                         });
 
 }  // namespace

@@ -13,11 +13,9 @@ namespace {
 using namespace drawtest;
 using mcga::FarPtr;
 
-struct RegionFixture : DrawFixture, ::testing::WithParamInterface<test::ImageUnderTest> {
-    // The same calls on the native build and on each real-mode image: the
-    // C++ driver compiled for real mode and the 8086 image MCGA86.DRV.
+struct RegionFixture : DrawFixture {
+    // The same calls on the native build and on the image MCGA640.DRV.
     RegionFixture() {
-        if (GetParam() != test::ImageUnderTest::Mcga640) s = test::DualSession(GetParam());
     }
     std::vector<uint8_t> pattern = std::vector<uint8_t>(38400);
     FarPtr buf{};
@@ -66,7 +64,7 @@ using ScreenRegion = RegionFixture;
 // buffer's start; restore puts back exactly those bytes, once. Corners off
 // the screen are cut to it, and a region larger than the buffer keeps the
 // rows that fit (204 of full width).
-TEST_P(ScreenRegion, SavedBytesGoBackOnce) {
+TEST_F(ScreenRegion, SavedBytesGoBackOnce) {
     struct Case { int x1, y1, x2, y2; int bx1, ry1, bx2, ry2; };
     const Case cases[] = {
         {13, 5, 20, 6, 1, 5, 2, 6},           // 2 bytes in each of 2 rows
@@ -99,7 +97,7 @@ TEST_P(ScreenRegion, SavedBytesGoBackOnce) {
     }
 }
 
-TEST_P(ScreenRegion, OnlyTheLastSaveCanBeRestored) {
+TEST_F(ScreenRegion, OnlyTheLastSaveCanBeRestored) {
     screen(pattern);
     save(0, 0, 15, 3);
     save(40, 20, 63, 21);
@@ -126,7 +124,7 @@ TEST_P(ScreenRegion, OnlyTheLastSaveCanBeRestored) {
 // image, a turned one that is cut away whole, or a band filled as a
 // rectangle does not touch the buffer, and an image only mirrored top to
 // bottom writes its copy at 0x2000, above a region of up to 8 KiB.
-TEST_P(ScreenRegion, RestoreNeedsTheBufferToStillHoldTheRegion) {
+TEST_F(ScreenRegion, RestoreNeedsTheBufferToStillHoldTheRegion) {
     const FarPtr img = s.place({0xFF, 0x80, 0xFF, 0x80});
     auto image = [&](int x, int code) {
         move_to(x, 300);
@@ -171,7 +169,7 @@ TEST_P(ScreenRegion, RestoreNeedsTheBufferToStillHoldTheRegion) {
 // capture_rows: the descriptor holds the buffer's start and 80; the rows
 // go to the buffer in frame-buffer layout, requested rows off the screen as
 // zeros, and the count is cut to 0..204; the rest of the buffer is left.
-TEST_P(ScreenRegion, CapturedRowsAndTheirDescriptor) {
+TEST_F(ScreenRegion, CapturedRowsAndTheirDescriptor) {
     struct Case { int first, count; };
     const Case cases[] = {{470, 20}, {0, 1}, {-3, 5}, {500, 2}, {0, 0}, {0, -5}, {100, 204}, {0, 300}, {479, 1}};
     for (const Case& c : cases) {
@@ -193,7 +191,7 @@ TEST_P(ScreenRegion, CapturedRowsAndTheirDescriptor) {
 // While no ScratchBuffer is held nothing is written: not the screen, not
 // low memory (where a buffer of segment 0 would lie), and the descriptor
 // gets the null address.
-TEST_P(ScreenRegion, NothingIsWrittenWithoutABuffer) {
+TEST_F(ScreenRegion, NothingIsWrittenWithoutABuffer) {
     screen(pattern);
     save(0, 0, 639, 10);
     s.call("release_memory", {});
@@ -211,10 +209,5 @@ TEST_P(ScreenRegion, NothingIsWrittenWithoutABuffer) {
     EXPECT_TRUE(lit().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, ScreenRegion,
-                         ::testing::Values(test::ImageUnderTest::Mcga640, test::ImageUnderTest::Mcga86),
-                         [](const ::testing::TestParamInfo<test::ImageUnderTest>& p) {
-                             return p.param == test::ImageUnderTest::Mcga86 ? "Mcga86" : "Mcga640";
-                         });
 
 }  // namespace

@@ -2,7 +2,6 @@
 // their screens compared with the pixels they must set.
 #include <gtest/gtest.h>
 
-#include "image86_support.h"
 #include "lib/output/png.h"
 #include "lib/script/script_parser.h"
 #include "lib/script/script_runner.h"
@@ -90,15 +89,15 @@ TEST(ScriptDraw, EveryEngineDrawsTheSameScreens) {
     const std::vector<std::string> scripts = {kData + "blocks.calls", kData + "lines_rects.calls",
                                               std::string(MCGA_SOURCE_DIR) + "/examples/demo.calls",
                                               std::string(MCGA_SOURCE_DIR) + "/examples/queries.calls",
-                                              std::string(MCGA_SOURCE_DIR) + "/examples/state86.calls"};
+                                              std::string(MCGA_SOURCE_DIR) + "/examples/state.calls"};
     for (const std::string& path : scripts) {
         const host::CallScript script = host::parse_script_file(path);
         const host::RunOutcome native = host::run_script(script, "native");
         for (const std::string& engine : host::engine_names()) {
-            if (engine == "native" || !test::engine_runs_script(engine, script)) continue;
+            if (engine == "native") continue;
             const host::RunOutcome other = host::run_script(script, engine);
-            EXPECT_EQ(test::without_resident_size(engine, other.lines, false),
-                      test::without_resident_size(engine, native.lines, true))
+            EXPECT_EQ(other.lines,
+                      native.lines)
                 << engine << " " << path;
             EXPECT_TRUE(same_screen(other.frame_buffer, native.frame_buffer)) << engine << " " << path;
         }

@@ -44,10 +44,9 @@ std::pair<int, int> draw_ops(RefSession& t, const std::vector<Op>& ops, int x, i
     return {x, y};
 }
 
-// Every case runs on each real-mode image: MCGA640.DRV and the 8086 image
-// MCGA86.DRV.
-struct StrokeText : ::testing::TestWithParam<test::ImageUnderTest> {
-    TestSession s{GetParam()};  // runs the stroke text
+// Every case runs on the native build and on the image MCGA640.DRV.
+struct StrokeText : ::testing::Test {
+    TestSession s;  // runs the stroke text
     RefSession ref;  // draws what it should look like
 
     void SetUp() override {
@@ -152,7 +151,7 @@ struct StrokeText : ::testing::TestWithParam<test::ImageUnderTest> {
     }
 };
 
-TEST_P(StrokeText, CapitalAAtSize2IsItsProgramDoubled) {
+TEST_F(StrokeText, CapitalAAtSize2IsItsProgramDoubled) {
     stroke_text("A", 100, 100, 2);
     expect_ops(parse("D 0,-6; D 1,-1; D 2,0; D 1,1; D 0,6; M 0,-3; D -4,0"), 100, 100, 2);
     expect_screen();
@@ -163,7 +162,7 @@ TEST_P(StrokeText, CapitalAAtSize2IsItsProgramDoubled) {
     EXPECT_FALSE(s.pixel(104, 85));
 }
 
-TEST_P(StrokeText, GlyphsAdvanceByTheirOwnEndPoints) {
+TEST_F(StrokeText, GlyphsAdvanceByTheirOwnEndPoints) {
     // Printable glyphs step 8 units; a small symbol leaves the pen where its
     // program ends (0x13 at 18, 0).
     stroke_text("Ag\x13Q", 20, 60, 3);
@@ -177,7 +176,7 @@ TEST_P(StrokeText, GlyphsAdvanceByTheirOwnEndPoints) {
     expect_position(20, 60);
 }
 
-TEST_P(StrokeText, StrokesAreClippedLikeLines) {
+TEST_F(StrokeText, StrokesAreClippedLikeLines) {
     both("set_clip_window", {30, 40, 120, 90});
     both("set_viewport_origin", {200, 100});
     stroke_text("W0", 100, 95, 3);  // the zero straddles the right edge, both the bottom
@@ -188,7 +187,7 @@ TEST_P(StrokeText, StrokesAreClippedLikeLines) {
     expect_position(100, 95);
 }
 
-TEST_P(StrokeText, Size1AtDivisor1GoesToBitmapTextExceptLoneLowCodes) {
+TEST_F(StrokeText, Size1AtDivisor1GoesToBitmapTextExceptLoneLowCodes) {
     struct Case {
         std::string chars;
         bool bitmap;
@@ -235,7 +234,7 @@ TEST_P(StrokeText, Size1AtDivisor1GoesToBitmapTextExceptLoneLowCodes) {
     expect_position(40, 60);
 }
 
-TEST_P(StrokeText, Size1AtDivisor2IsDrawnInStrokesThroughTheZoomTable) {
+TEST_F(StrokeText, Size1AtDivisor2IsDrawnInStrokesThroughTheZoomTable) {
     zoom(2);
     stroke_text("AB", 40, 100, 1);
     auto [x, y] = expect_glyph('A', 40, 100, 1);
@@ -248,7 +247,7 @@ TEST_P(StrokeText, Size1AtDivisor2IsDrawnInStrokesThroughTheZoomTable) {
     expect_position(40, 100);
 }
 
-TEST_P(StrokeText, NegativeSizeRunsDownwardsWithUprightGlyphs) {
+TEST_F(StrokeText, NegativeSizeRunsDownwardsWithUprightGlyphs) {
     stroke_text("Ab\xC7", 300, 40, -2);
     expect_glyph('A', 300, 40, 2);
     expect_glyph('b', 300, 60, 2);
@@ -268,7 +267,7 @@ TEST_P(StrokeText, NegativeSizeRunsDownwardsWithUprightGlyphs) {
     expect_position(300, 40);
 }
 
-TEST_P(StrokeText, OverbarOfC1AtSize2) {
+TEST_F(StrokeText, OverbarOfC1AtSize2) {
     stroke_text("\xC1", 200, 200, 2);
     expect_line(200, 184, 216, 184);
     expect_glyph('A', 200, 200, 2);
@@ -276,7 +275,7 @@ TEST_P(StrokeText, OverbarOfC1AtSize2) {
     expect_position(200, 200);
 }
 
-TEST_P(StrokeText, EscapeSelectsTheSymbolSetForOneCharacter) {
+TEST_F(StrokeText, EscapeSelectsTheSymbolSetForOneCharacter) {
     const auto wedge = parse("D 12,0; D 0,-6; D -12,6");  // symbol 01h
     // Set, then consumed by the first character: 36 by 18 world units.
     escape();
@@ -318,7 +317,7 @@ TEST_P(StrokeText, EscapeSelectsTheSymbolSetForOneCharacter) {
     EXPECT_FALSE(escape_pending());
 }
 
-TEST_P(StrokeText, EscapeIsClearedByEveryOtherStrokeCallButNotByText) {
+TEST_F(StrokeText, EscapeIsClearedByEveryOtherStrokeCallButNotByText) {
     struct Case {
         const char* what;
         std::function<void(StrokeText&)> call;
@@ -350,7 +349,7 @@ TEST_P(StrokeText, EscapeIsClearedByEveryOtherStrokeCallButNotByText) {
     }
 }
 
-TEST_P(StrokeText, EscapeGivenToTheRelEntryOnlyMoves) {
+TEST_F(StrokeText, EscapeGivenToTheRelEntryOnlyMoves) {
     s.call("move_to", {50, 60});
     call_lstring("stroke_text_rel", kEscape, 7, -9, 2);
     expect_position(57, 51);
@@ -360,7 +359,7 @@ TEST_P(StrokeText, EscapeGivenToTheRelEntryOnlyMoves) {
     expect_position(57, 51);
 }
 
-TEST_P(StrokeText, EmptyStringsAndSizeZeroDrawNothing) {
+TEST_F(StrokeText, EmptyStringsAndSizeZeroDrawNothing) {
     stroke_text("", 30, 40, 2);
     expect_position(30, 40);
     stroke_text("ABC", 50, 60, 0);
@@ -380,7 +379,7 @@ TEST_P(StrokeText, EmptyStringsAndSizeZeroDrawNothing) {
     EXPECT_FALSE(escape_pending());
 }
 
-TEST_P(StrokeText, NulTerminatedEntriesCopyByTheLimitRules) {
+TEST_F(StrokeText, NulTerminatedEntriesCopyByTheLimitRules) {
     struct Case {
         int limit;
         std::string chars, drawn;
@@ -414,7 +413,7 @@ TEST_P(StrokeText, NulTerminatedEntriesCopyByTheLimitRules) {
     expect_position(100, 100);
 }
 
-TEST_P(StrokeText, OutOfRangeStringsDrawNothingRatherThanWrap) {
+TEST_F(StrokeText, OutOfRangeStringsDrawNothingRatherThanWrap) {
     // A window high up the x axis, shown at the left of the screen.
     both("set_clip_window", {32600, 0, 32767, 479});
     // Inside the range: drawn (the last advance ends at 32740).
@@ -464,10 +463,5 @@ TEST_P(StrokeText, OutOfRangeStringsDrawNothingRatherThanWrap) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothImages, StrokeText,
-                         ::testing::Values(test::ImageUnderTest::Mcga640, test::ImageUnderTest::Mcga86),
-                         [](const ::testing::TestParamInfo<test::ImageUnderTest>& p) {
-                             return p.param == test::ImageUnderTest::Mcga86 ? "Mcga86" : "Mcga640";
-                         });
 
 }  // namespace

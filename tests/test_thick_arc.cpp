@@ -15,11 +15,9 @@ using namespace drawtest;
 // Runs of lit pixels per device row: row -> list of (first, last).
 using Runs = std::map<int, std::vector<std::pair<int, int>>>;
 
-struct ThickArc : DrawFixture, ::testing::WithParamInterface<test::ImageUnderTest> {
-    // The same calls on the native build and on each real-mode image: the
-    // C++ driver compiled for real mode and the 8086 image MCGA86.DRV.
+struct ThickArc : DrawFixture {
+    // The same calls on the native build and on the image MCGA640.DRV.
     ThickArc() {
-        if (GetParam() != test::ImageUnderTest::Mcga640) s = test::DualSession(GetParam());
     }
     void SetUp() override {
         DrawFixture::SetUp();
@@ -77,7 +75,7 @@ TEST(IntegerSqrt, RoundsToNearestAcrossItsRange) {
 
 // Centre (100, 100), rays through (110, 90) and (110, 110), r = 8, w = 7:
 // the corners (5, -6), (5, 6), (10, -10) and (10, 10) give these rows.
-TEST_P(ThickArc, SectorRowsBetweenTwoRays) {
+TEST_F(ThickArc, SectorRowsBetweenTwoRays) {
     arc(100, 100, 110, 90, 110, 110, 8, 7);
     const Runs got = runs();
     ASSERT_EQ(got.begin()->first, 90);
@@ -99,7 +97,7 @@ TEST_P(ThickArc, SectorRowsBetweenTwoRays) {
 
 // Two vertical rays: the first point above the second takes the right half,
 // the other order the left; both leave the centre column empty.
-TEST_P(ThickArc, VerticalRaysChooseTheHalfByTheirOrder) {
+TEST_F(ThickArc, VerticalRaysChooseTheHalfByTheirOrder) {
     arc(100, 100, 100, 90, 100, 110, 8, 5);
     const Pixels right = lit();
     const Runs rows = runs();
@@ -117,7 +115,7 @@ TEST_P(ThickArc, VerticalRaysChooseTheHalfByTheirOrder) {
     for (int y = 80; y <= 120; ++y) EXPECT_FALSE(s.pixel(100, y)) << y;
 }
 
-TEST_P(ThickArc, DegenerateRaysAndRadii) {
+TEST_F(ThickArc, DegenerateRaysAndRadii) {
     struct Case {
         const char* what;
         int x1, y1, x2, y2, r, width;
@@ -154,7 +152,7 @@ TEST_P(ThickArc, DegenerateRaysAndRadii) {
     for (const Pixel& p : w1) EXPECT_TRUE(w3.count(p));
 }
 
-TEST_P(ThickArc, RejectedOnlyWhenTheRingMissesTheWindow) {
+TEST_F(ThickArc, RejectedOnlyWhenTheRingMissesTheWindow) {
     window(200, 0, 639, 479);
     arc(187, 100, 187, 100, 187, 100, 8, 5);  // xc + R0 = 199
     EXPECT_TRUE(lit().empty());
@@ -166,7 +164,7 @@ TEST_P(ThickArc, RejectedOnlyWhenTheRingMissesTheWindow) {
 // on the screen; at divisors above 1 down to the last row mapped onto the
 // screen, within the table's 4096 rows. Rows past it keep what the buffer
 // held; with more rows than the table holds nothing is touched or drawn.
-TEST_P(ThickArc, TableRowsFollowTheScreen) {
+TEST_F(ThickArc, TableRowsFollowTheScreen) {
     struct Case {
         int ymin, ymax, origin_y, divisor, rows;
     };
@@ -190,7 +188,7 @@ TEST_P(ThickArc, TableRowsFollowTheScreen) {
     }
 }
 
-TEST_P(ThickArc, RowsBelowTheScreenAreNotTraced) {
+TEST_F(ThickArc, RowsBelowTheScreenAreNotTraced) {
     origin(0, 30);
     arc(300, 440, 300, 430, 300, 470, 10, 5);  // world rows 426..454; 450 and on map below the screen
     const Runs rows = runs();
@@ -201,7 +199,7 @@ TEST_P(ThickArc, RowsBelowTheScreenAreNotTraced) {
 
 // What draws nothing, and leaves the position: no ScratchBuffer, an outer
 // radius past 32767, a ray too long for the square root.
-TEST_P(ThickArc, OutOfRangeDrawsNothing) {
+TEST_F(ThickArc, OutOfRangeDrawsNothing) {
     // A ring of radius about 32,700 whose inner edge passes through row 200.
     arc(320, -32500, 320, 0, 3320, 0, 32700, 67);  // outer radius 32766
     EXPECT_FALSE(lit().empty());
@@ -226,8 +224,8 @@ TEST_P(ThickArc, OutOfRangeDrawsNothing) {
 
 // The table overwrites the start of the ScratchBuffer: a region saved before
 // an arc that lays it is not written back; one that draws nothing keeps it.
-TEST_P(ThickArc, TableTakesTheBufferFromASavedRegion) {
-    if (!s.has_entry(host::find_entry("save_region")->number)) GTEST_SKIP() << "save_region is not in MCGA86.DRV yet";
+TEST_F(ThickArc, TableTakesTheBufferFromASavedRegion) {
+    if (!s.has_entry(host::find_entry("save_region")->number)) GTEST_SKIP() << "save_region is not in MCGA640.DRV";
     fill_rect(0, 0, 639, 9);
     for (const bool traced : {false, true}) {
         s.call("save_region", {0, 0, 639, 9});
@@ -242,7 +240,7 @@ TEST_P(ThickArc, TableTakesTheBufferFromASavedRegion) {
 }
 
 // Rings far larger than the screen, centred off it, as the model has them.
-TEST_P(ThickArc, LargeRingsFollowTheModel) {
+TEST_F(ThickArc, LargeRingsFollowTheModel) {
     refmodel::ArcCursorModel m;
     m.xmax = 639;
     m.ymax = 479;
@@ -267,7 +265,7 @@ TEST_P(ThickArc, LargeRingsFollowTheModel) {
 
 // The empty-row markers lie two units outside the window; at the ends of
 // the 16-bit range they stop there rather than wrap into full-width rows.
-TEST_P(ThickArc, WindowAcrossTheWholeRange) {
+TEST_F(ThickArc, WindowAcrossTheWholeRange) {
     arc(100, 100, 130, 60, 140, 120, 20, 9);
     const std::vector<uint8_t> want = s.frame_buffer();
     clear_screen();
@@ -279,7 +277,7 @@ TEST_P(ThickArc, WindowAcrossTheWholeRange) {
 
 // At divisor 2 two world rows fall on one device row: in XOR mode both are
 // drawn and their common pixels cancel, as the model has it.
-TEST_P(ThickArc, DivisorTwoFollowsTheModel) {
+TEST_F(ThickArc, DivisorTwoFollowsTheModel) {
     refmodel::ArcCursorModel m;
     zoom(2);
     window(0, 0, 1279, 959);
@@ -309,10 +307,5 @@ TEST_P(ThickArc, DivisorTwoFollowsTheModel) {
     EXPECT_TRUE(std::any_of(now.begin(), now.end(), [](const Pixel& p) { return p.second > 240; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, ThickArc,
-                         ::testing::Values(test::ImageUnderTest::Mcga640, test::ImageUnderTest::Mcga86),
-                         [](const ::testing::TestParamInfo<test::ImageUnderTest>& p) {
-                             return p.param == test::ImageUnderTest::Mcga86 ? "Mcga86" : "Mcga640";
-                         });
 
 }  // namespace

@@ -9,13 +9,11 @@ namespace {
 using namespace drawtest;
 using Frame = std::vector<uint8_t>;
 
-struct WideLines : DrawFixture, ::testing::WithParamInterface<test::ImageUnderTest> {
+struct WideLines : DrawFixture {
     refmodel::WideModel m;
 
-    // The same calls on the native build and on each real-mode image: the
-    // C++ driver compiled for real mode and the 8086 image MCGA86.DRV.
+    // The same calls on the native build and on the image MCGA640.DRV.
     WideLines() {
-        if (GetParam() != test::ImageUnderTest::Mcga640) s = test::DualSession(GetParam());
     }
 
     void SetUp() override {
@@ -68,7 +66,7 @@ struct Band { int x1, y1, x2, y2; };
 // (0, 0) is device (50, 50).
 const Band kBands[] = {{0, 0, 100, 0}, {0, 100, 0, 0}, {0, 0, 60, 60}, {40, 0, 0, 40}, {0, 0, 30, 40}, {0, 0, -30, 40}, {0, 0, 200, 13}};
 
-TEST_P(WideLines, WidthIsMadeOdd) {
+TEST_F(WideLines, WidthIsMadeOdd) {
     acquire();
     set_window(-50, -50, 589, 429);
     for (const Band& b : kBands)
@@ -88,7 +86,7 @@ TEST_P(WideLines, WidthIsMadeOdd) {
         }
 }
 
-TEST_P(WideLines, OutlineJoinsTheCorners) {
+TEST_F(WideLines, OutlineJoinsTheCorners) {
     set_window(-50, -50, 589, 429);
     struct Case { int x1, y1, x2, y2, width; int p[4][2]; };
     const Case cases[] = {
@@ -116,7 +114,7 @@ TEST_P(WideLines, OutlineJoinsTheCorners) {
     }
 }
 
-TEST_P(WideLines, AxisAlignedFillIsOneRectangle) {
+TEST_F(WideLines, AxisAlignedFillIsOneRectangle) {
     set_window(-50, -50, 589, 429);
     struct Case { int x1, y1, x2, y2, width, style; int r[4]; };
     const Case cases[] = {
@@ -140,7 +138,7 @@ TEST_P(WideLines, AxisAlignedFillIsOneRectangle) {
     EXPECT_EQ(lit(), pixels({{55, 52}, {55, 53}, {55, 54}, {55, 55}, {55, 56}, {55, 57}, {55, 58}}));
 }
 
-TEST_P(WideLines, DiagonalFillCoversEveryDiagonalUpToTwiceTheOffset) {
+TEST_F(WideLines, DiagonalFillCoversEveryDiagonalUpToTwiceTheOffset) {
     // Width 5: a = 2, so the diagonals x - y = -4 .. 4, each from one end
     // line of the band to the other.
     wide(2, 2, 8, 8, 5, 1);
@@ -165,7 +163,7 @@ TEST_P(WideLines, DiagonalFillCoversEveryDiagonalUpToTwiceTheOffset) {
     EXPECT_EQ(s.frame_buffer(), band);
 }
 
-TEST_P(WideLines, SpanFillRowByRow) {
+TEST_F(WideLines, SpanFillRowByRow) {
     acquire();
     wide(100, 100, 110, 140, 6, 1);
     struct Row { int y, first, last; };
@@ -183,7 +181,7 @@ TEST_P(WideLines, SpanFillRowByRow) {
     expect_model();
 }
 
-TEST_P(WideLines, StyleLowByteOnly) {
+TEST_F(WideLines, StyleLowByteOnly) {
     acquire();
     struct Case { int style, same_as; };
     const Case cases[] = {{256, 0}, {257, 1}, {3, 1}, {255, 1}, {0x7F01, 1}, {0x1200, 0}};
@@ -203,7 +201,7 @@ TEST_P(WideLines, StyleLowByteOnly) {
     }
 }
 
-TEST_P(WideLines, RoundEndsAreDiscsFromWidthFour) {
+TEST_F(WideLines, RoundEndsAreDiscsFromWidthFour) {
     acquire();
     struct Case { int width, radius; };
     const Case cases[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 2}, {5, 2}, {6, 3}, {20, 10}};
@@ -240,7 +238,7 @@ TEST_P(WideLines, RoundEndsAreDiscsFromWidthFour) {
     EXPECT_FALSE(s.pixel(134, 140));
 }
 
-TEST_P(WideLines, BandsOutsideTheWindowOnlyMoveThePosition) {
+TEST_F(WideLines, BandsOutsideTheWindowOnlyMoveThePosition) {
     acquire();
     set_window(100, 100, 300, 300);
     set_origin(100, 100);
@@ -263,7 +261,7 @@ TEST_P(WideLines, BandsOutsideTheWindowOnlyMoveThePosition) {
         }
 }
 
-TEST_P(WideLines, SpanRowsStayWithinTheBandAndTheWindow) {
+TEST_F(WideLines, SpanRowsStayWithinTheBandAndTheWindow) {
     acquire();
     // A filled screen in XOR mode: every pixel the band writes goes dark, so
     // rows outside it and columns outside the window must stay lit.
@@ -303,7 +301,7 @@ TEST_P(WideLines, SpanRowsStayWithinTheBandAndTheWindow) {
     for (int y = 0; y < 480; ++y) EXPECT_FALSE(s.pixel(0, y)) << "row " << y << " wrapped";
 }
 
-TEST_P(WideLines, RowsAboveTheScreenAreSkipped) {
+TEST_F(WideLines, RowsAboveTheScreenAreSkipped) {
     acquire();
     set_window(0, 0, 639, 5000);
     for (int oy : {-50, -3000}) {
@@ -317,7 +315,7 @@ TEST_P(WideLines, RowsAboveTheScreenAreSkipped) {
     }
 }
 
-TEST_P(WideLines, GeneralFillWithoutATableDrawsNothing) {
+TEST_F(WideLines, GeneralFillWithoutATableDrawsNothing) {
     // No ScratchBuffer held: outlines and the other fills still draw.
     wide(100, 100, 130, 140, 9, 1);
     EXPECT_TRUE(lit().empty());
@@ -346,7 +344,7 @@ TEST_P(WideLines, GeneralFillWithoutATableDrawsNothing) {
     EXPECT_FALSE(lit().empty());
 }
 
-TEST_P(WideLines, ArithmeticBeyondSixteenBitsDrawsNothing) {
+TEST_F(WideLines, ArithmeticBeyondSixteenBitsDrawsNothing) {
     acquire();
     set_window(-32768, -32768, 32767, 32767);
     set_origin(32768 % 640, 0);
@@ -368,7 +366,7 @@ TEST_P(WideLines, ArithmeticBeyondSixteenBitsDrawsNothing) {
     }
 }
 
-TEST_P(WideLines, DivisorAboveOneScalesTheSpanFill) {
+TEST_F(WideLines, DivisorAboveOneScalesTheSpanFill) {
     // The span path works in device pixels: at divisor 2 the band is the
     // scan conversion of its corners mapped like every other point, and
     // stays inside the mapped window.
@@ -393,10 +391,5 @@ TEST_P(WideLines, DivisorAboveOneScalesTheSpanFill) {
     expect_model();
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, WideLines,
-                         ::testing::Values(test::ImageUnderTest::Mcga640, test::ImageUnderTest::Mcga86),
-                         [](const ::testing::TestParamInfo<test::ImageUnderTest>& p) {
-                             return p.param == test::ImageUnderTest::Mcga86 ? "Mcga86" : "Mcga640";
-                         });
 
 }  // namespace

@@ -4,7 +4,7 @@
 // on the screen, off it on every side, or far away; coordinates range from
 // the window's neighbourhood to the whole 16-bit range.
 //
-// Run on the native build alone, beside MCGA640.DRV and beside MCGA86.DRV.
+// Run on the native build alone and beside MCGA640.DRV.
 // A failure names its seed; MCGA_WIDE_SEED=<seed> replays that one alone.
 #include "draw_support.h"
 #include "seeded_runs.h"
@@ -136,9 +136,9 @@ TEST(WideRandom, BothBuildsAgainstTheModel) {
     test::for_each_seed("MCGA_WIDE_SEED", 2001, 4, [](uint32_t seed) { WideRun<test::DualSession>(seed).run(51, 30); });
 }
 
-// The 8086 image MCGA86.DRV beside the native build, in strict 8086 mode.
+// The 8086 image MCGA640.DRV beside the native build, in strict 8086 mode.
 struct Dual86 : test::DualSession {
-    Dual86() : DualSession(test::ImageUnderTest::Mcga86) { emulator().set_strict_8086(true); }
+    Dual86() : DualSession() { emulator().set_strict_8086(true); }
 };
 
 TEST(WideRandom, Image86AndTheNativeBuildAgainstTheModel) {

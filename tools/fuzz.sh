@@ -8,8 +8,7 @@
 #                               for S seconds, seeded from examples/
 #
 # FUZZ_JOBS (default: all cores) and FUZZ_FIRST (default 1) change the split
-# and the first seed; FUZZ_IMAGE=86 runs the 8086 image MCGA86.DRV (over the
-# entries it has) instead of MCGA640.DRV; FUZZ_SANITIZE=1 builds the sequence runs with the
+# and the first seed; FUZZ_SANITIZE=1 builds the sequence runs with the
 # address and undefined-behaviour sanitizers. Failing sequences are shrunk and written as .calls
 # scripts to build/fuzz/out/, each with its seed; a failure exits 1.
 set -euo pipefail
@@ -60,7 +59,7 @@ for ((j = 0; j < jobs; ++j)); do
     from=$(( first + j * chunk ))
     count=$(( n - j * chunk < chunk ? n - j * chunk : chunk ))
     [ "$count" -gt 0 ] || break
-    MCGA_FUZZ_FIRST=$from MCGA_FUZZ_COUNT=$count MCGA_FUZZ_OUT=$out MCGA_FUZZ_IMAGE=${FUZZ_IMAGE:-} \
+    MCGA_FUZZ_FIRST=$from MCGA_FUZZ_COUNT=$count MCGA_FUZZ_OUT=$out \
         build/fuzz/mcga640_tests --gtest_filter=OffContract.NativeAndImageAgreeOnEverySequence \
         >"$out/part-$j.log" 2>&1 &
     pids+=($!)

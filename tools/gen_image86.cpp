@@ -1,4 +1,4 @@
-// Writes the NASM include file of the 8086 driver image MCGA86.DRV from the
+// Writes the NASM include file of the 8086 driver image MCGA640.DRV from the
 // C++ driver's own headers, so that no table or constant is typed twice:
 // the entry table (numbers, names, argument words, the [bp+...] place of
 // every parameter), the banner and description, the DriverState layout and
@@ -418,7 +418,7 @@ void emit_stroke_font(std::ostringstream& s) {
       << "%macro EMIT_STROKE_FONT 0\n" << index.str() << text.str() << "%endmacro\n";
 }
 
-// The recording image MCGA86R.DRV (assembled with MCGA_RECORD): the log's
+// The recording image MCGA640R.DRV (assembled with MCGA_RECORD): the log's
 // constants and, per entry, what its record holds: the argument words, the
 // far inputs with the [bp+...] places of the words that size them, and the
 // out-parameters with their sizes.

@@ -79,12 +79,12 @@ class Image {
 public:
     // Counting (and, with `clocks`, the clock estimate) is on from the
     // start, so that no translation made before escapes it.
-    explicit Image(const std::string& path = host::default_image_path(), bool clocks = false, bool strict = false) {
+    explicit Image(const std::string& path = host::default_image_path(), bool clocks = false) {
         auto engine = std::make_unique<host::EmulatorEngine>(path);
         emu_ = engine.get();
         emu_->count_instructions(true);
         emu_->count_clocks(clocks);
-        emu_->set_strict_8086(strict);
+        emu_->set_strict_8086(true);  // 8086 code: stop at anything an 8086 lacks
         session_ = std::make_unique<host::Session>(std::move(engine));
         bench::prepare_image_session(*session_);
     }
@@ -236,15 +236,12 @@ void print_call_rates(bool with_dosbox) {
 }
 
 // Clocks of the other drawing families, each on a cleared screen: per pixel
-// set and per unit (a glyph, a filled row). An 8086 image that lacks an
-// entry yet leaves its row out.
-void print_entry_clocks(Image& img, const std::string& path, bool strict) {
+// set and per unit (a glyph, a filled row). An entry the image leaves to
+// its return stub leaves its row out.
+void print_entry_clocks(Image& img, const std::string& path) {
     std::array<bool, mcga::kEntryCount> has{};
-    has.fill(true);
-    if (strict) {
-        const host::Image86 image(path);
-        for (uint8_t n = 0; n < mcga::kEntryCount; ++n) has[n] = image.implemented[n];
-    }
+    const host::Image86 image(path);
+    for (uint8_t n = 0; n < mcga::kEntryCount; ++n) has[n] = image.implemented[n];
     host::Session& session = img.session();
     std::vector<uint16_t> text_words, stroke_words, image_words, turned_words;
     host::push_far(text_words, session.place_lstring(std::string(78, 'W')));
@@ -308,9 +305,8 @@ void print_entry_clocks(Image& img, const std::string& path, bool strict) {
 }
 
 // 8086 clock estimates: the anchors, then the image figures beside their
-// instruction counts, for the image at `path` (strict: it is an 8086 image
-// and strict mode watches it).
-void print_clocks(const std::string& path, bool strict, const std::vector<Seg>& lines200, int64_t px200) {
+// instruction counts, for the image at `path`, in strict 8086 mode.
+void print_clocks(const std::string& path, const std::vector<Seg>& lines200, int64_t px200) {
     host::Session anchor_session("emulator");
     auto& anchor = dynamic_cast<host::EmulatorEngine&>(anchor_session.engine());
     anchor.count_clocks(true);
@@ -328,7 +324,7 @@ void print_clocks(const std::string& path, bool strict, const std::vector<Seg>& 
     std::printf("| NOT of each word, unrolled by 16 (inverts) | %s |\n", num(invert).c_str());
     std::printf("| per-pixel Bresenham, the 200 seeded lines (lines) | %s a pixel |\n", num(per_px).c_str());
 
-    Image img(path, true, strict);
+    Image img(path, true);
     struct Fig {
         const char* label;
         const char* entry;
@@ -373,11 +369,18 @@ void print_clocks(const std::string& path, bool strict, const std::vector<Seg>& 
     }
     std::printf("| 200 seeded dashed lines, a pixel | %.2f | %.1f | %.2f | Bresenham | %.3f |\n", double(instr) / px200,
                 double(clocks) / px200, double(assumed) / px200, double(clocks) / px200 / per_px);
-    print_entry_clocks(img, path, strict);
-    if (!strict)
-        std::printf("\nThe image needs a 386: its instructions are timed as their 8086 forms without the 32-bit "
-                    "prefixes (a dword store as a word store), and those with no 8086 form (the assumed column) at "
-                    "8 clocks each, so its clocks are a rough figure, not one an 8086 could run.\n");
+    print_entry_clocks(img, path);
+}
+
+// The resident size install reports, against the goal of 24 KiB, and the
+// parts of the image it is made of.
+void print_resident_size(const std::string& path) {
+    const host::Image86 image(path);
+    const unsigned resident = image.resident_paragraphs() * 16u;
+    std::printf("\nResident size of %s (install's AX in bytes; goal <= 24,576):\n\n"
+                "| part | bytes |\n|---|---|\n| code | %s |\n| data | %s |\n| resident | %s |\n",
+                path.c_str(), num(double(image.code_paragraphs) * 16).c_str(), num(double(image.data_bytes)).c_str(),
+                num(double(resident)).c_str());
 }
 
 }  // namespace
@@ -539,14 +542,7 @@ int main(int argc, char** argv) {
     }
 
     print_call_rates(true);
-    print_clocks(host::default_image_path(), false, lines200, px200);
-    // The 8086 image, when its path is given.
-    if (const char* p = std::getenv("MCGA86_DRV"); p && *p) {
-        try {
-            print_clocks(p, true, lines200, px200);
-        } catch (const std::exception& e) {
-            std::printf("\nImage %s: %s\n", p, e.what());
-        }
-    }
+    print_clocks(host::default_image_path(), lines200, px200);
+    print_resident_size(host::default_image_path());
     return 0;
 }

@@ -5,7 +5,7 @@
 namespace mcga {
 
 inline constexpr char kBanner[] =
-    "mcga640 - display driver for 640x480 two-colour graphics, mode 11h (386+)    "
+    "mcga640 - display driver for 640x480 two-colour graphics, mode 11h (8086+)   "
     "\r\n$";
 static_assert(sizeof(kBanner) - 1 == 80, "the banner keeps the image offsets after it");
 

@@ -1,4 +1,4 @@
-; MCGA86.DRV: the driver image in 8086 code. This file lays out the image:
+; MCGA640.DRV: the driver image in 8086 code. This file lays out the image:
 ; the head the host relies on (jump, description pointer, banner, return
 ; stubs, EntryTable at 0x73, install at 0xDB), the code of every source in
 ; sources.inc, the data part at the next paragraph, and the MS-DOS header

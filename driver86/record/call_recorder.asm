@@ -1,4 +1,4 @@
-; The call recorder of MCGA86R.DRV: every entry call appended to
+; The call recorder of MCGA640R.DRV: every entry call appended to
 ; MCGA640.LOG in the host's current directory (docs/call-log.md). Only the
 ; recording image (MCGA_RECORD) has any of it; the plain image's bytes are
 ; the same with this file as without it.

@@ -47,7 +47,7 @@ constexpr int kExitUsage = 2;
 const char* kUsage =
     "usage: mcga640 run SCRIPT [--png FILE] [--fb FILE] [--paper] [--engine NAME]\n"
     "       mcga640 replay LOG [--png FILE] [--fb FILE] [--svg FILE] [--paper] [--engine NAME] [--at N]\n"
-    "       mcga640 record SCRIPT LOG [--engine dosbox|emulator|dosbox86|emulator86]\n"
+    "       mcga640 record SCRIPT LOG [--engine dosbox|emulator]\n"
     "       mcga640 entries\n"
     "       mcga640 --help | --version\n";
 
@@ -65,8 +65,7 @@ void print_help() {
                  "                  (result lines as for run); --at N stops after call N,\n"
                  "                  --svg FILE writes the drawing as SVG\n"
                  "  record SCRIPT LOG  run SCRIPT with the recording driver (under DOSBox\n"
-                 "                  unless --engine emulator) and write its call log to LOG;\n"
-                 "                  dosbox86 / emulator86 record with the 8086 one, MCGA86R.DRV\n"
+                 "                  unless --engine emulator) and write its call log to LOG\n"
                  "  entries         list the 52 entries: number, name, argument words,\n"
                  "                  parameters (out-parameters are provided by the runner)\n"
                  "\n"
@@ -184,9 +183,8 @@ RunOptions parse_run_options(int argc, char** argv, std::string_view command = "
     }
     if (!have_script) throw UsageError{std::string(command) + (replay ? " needs a log" : " needs a script")};
     if (record && o.log.empty()) throw UsageError{"record needs a log file to write"};
-    if (record && o.engine != "dosbox" && o.engine != "emulator" && o.engine != "dosbox86" && o.engine != "emulator86")
-        throw UsageError{"record runs under dosbox or in the emulator (dosbox86 or emulator86 with the 8086 image), not " +
-                         o.engine};
+    if (record && o.engine != "dosbox" && o.engine != "emulator")
+        throw UsageError{"record runs under dosbox or in the emulator, not " + o.engine};
     if (!host::is_run_engine(o.engine)) {
         std::string names;
         for (const std::string& n : host::run_engine_names()) names += " " + n;

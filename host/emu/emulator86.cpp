@@ -5,10 +5,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#ifndef MCGA_IMAGE86
-#define MCGA_IMAGE86 "MCGA86.DRV"
-#endif
-
 namespace host {
 
 namespace {
@@ -50,33 +46,7 @@ std::map<std::string, uint16_t> read_map(const std::string& path) {
     return out;
 }
 
-class Emulator86Engine final : public Engine {
-public:
-    Emulator86Engine() : image_(default_image86_path()), e_(make_emulator86(image_.path)) {}
-    const char* name() const override { return "emulator86"; }
-    pcmodel::Machine& machine() override { return e_->machine(); }
-    uint16_t install(FarPtr request) override { return e_->install(request); }
-    // An entry the image does not have yet is refused rather than run
-    // through its return stub, so that a script cannot pass unnoticed.
-    CallResult call(uint8_t entry, const std::vector<uint16_t>& words) override {
-        if (entry < mcga::kEntryCount && !image_.implemented[entry])
-            throw std::runtime_error(std::string("entry ") + std::to_string(entry) + " " + mcga::kEntryTable[entry].name +
-                                     " is not in " + image_.path + " yet");
-        return e_->call(entry, words);
-    }
-    void expect_writes(std::vector<HostRange> ranges) override { e_->expect_writes(std::move(ranges)); }
-
-private:
-    Image86 image_;
-    std::unique_ptr<EmulatorEngine> e_;
-};
-
 }  // namespace
-
-std::string default_image86_path() {
-    if (const char* p = std::getenv("MCGA86_DRV"); p && *p) return p;
-    return MCGA_IMAGE86;
-}
 
 Image86::Image86(const std::string& image_path) : path(image_path) {
     const std::vector<uint8_t> file = read_image_file(path);
@@ -105,15 +75,5 @@ const Image86& image86() {
     static const Image86 image;
     return image;
 }
-
-std::unique_ptr<EmulatorEngine> make_emulator86(const std::string& path) {
-    // The image is 8086 code: every run of it stops at the first instruction
-    // an 8086 lacks or runs differently.
-    auto engine = std::make_unique<EmulatorEngine>(path, image_load_paragraphs());
-    engine->set_strict_8086(true);
-    return engine;
-}
-
-std::unique_ptr<Engine> make_emulator86_engine() { return std::make_unique<Emulator86Engine>(); }
 
 }  // namespace host

@@ -1,14 +1,9 @@
-// The 8086 driver image MCGA86.DRV in the emulator: an engine "emulator86"
-// beside "emulator", and what the tests read from the image itself.
+// What the tests and benchmarks read from the driver image MCGA640.DRV
+// itself: its header, its EntryTable and the labels of its NASM map.
 //
-// MCGA86.DRV is built up entry family by entry family; the EntryTable word
-// of an entry not written yet points into the far-return stubs at 0x57..0x72
-// (the stub that removes the entry's argument words). Image86::implemented
-// reads that from the image, so a test that runs "the entries the image
-// has" picks up every new one without being edited.
-//
-// The image is loaded into a block as large as the native build's image
-// block, so that DOS places every block where it does natively.
+// Image86::implemented tells an EntryTable word that points at a routine
+// from one that points into the far-return stubs at 0x57..0x72 (an entry
+// that only removes its argument words).
 #pragma once
 
 #include <cstdint>
@@ -21,15 +16,8 @@
 
 namespace host {
 
-// $MCGA86_DRV when set, otherwise the 8086 image of this build.
-std::string default_image86_path();
-
-// Offset of the DriverState in the data part of MCGA86.DRV (the image puts
-// it first); its fields up to write_mode lie as in the C++ build.
-inline constexpr uint16_t kImage86DriverState = 0;
-
 struct Image86 {
-    explicit Image86(const std::string& path = default_image86_path());
+    explicit Image86(const std::string& path = default_image_path());
     std::string path;
     MzHeader header;
     uint16_t table[mcga::kEntryCount] = {};  // EntryTable words
@@ -47,11 +35,5 @@ struct Image86 {
 
 // The image of this build, read once.
 const Image86& image86();
-
-// A fresh MCGA86.DRV in the emulator (checks as for "emulator").
-std::unique_ptr<EmulatorEngine> make_emulator86(const std::string& path = default_image86_path());
-
-// The same as an Engine named "emulator86".
-std::unique_ptr<Engine> make_emulator86_engine();
 
 }  // namespace host

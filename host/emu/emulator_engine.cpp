@@ -579,8 +579,10 @@ EmulatorEngine::EmulatorEngine(const std::string& image_path, uint16_t load_para
           "invalid access hook");
     mem[pcmodel::linear(kReturnAddress)] = 0xF4;  // hlt, should the stop address ever be passed
     s.watchdog = std::make_unique<Watchdog>(s.uc);
-    if (const char* strict = std::getenv("MCGA640_STRICT_8086"); strict && *strict && std::string(strict) != "0")
-        set_strict_8086(true);
+    // The image is 8086 code: a call stops at the first instruction an 8086
+    // lacks or runs differently, unless $MCGA640_STRICT_8086 is "0".
+    const char* strict = std::getenv("MCGA640_STRICT_8086");
+    set_strict_8086(!(strict && std::string(strict) == "0"));
 }
 
 EmulatorEngine::~EmulatorEngine() {
@@ -714,45 +716,6 @@ CallResult EmulatorEngine::far_call(FarPtr target, const std::vector<uint16_t>& 
     if (s.not_8086) throw Not8086Error(problems.str());
     if (!problems.str().empty()) throw ConventionError(problems.str());
     return CallResult{s.reg16(UC_X86_REG_AX), s.reg16(UC_X86_REG_DX)};
-}
-
-uint32_t EmulatorEngine::call_internal(uint16_t offset, const std::vector<uint32_t>& args) {
-    State& s = *s_;
-    pcmodel::Machine& m = s.machine;
-    const uint16_t load = m.load_segment();
-    s.start_call("routine at " + hex4(offset));
-    // The return address is the image's `retf` at the start of the return
-    // stubs; the emulation stops on reaching it, before it runs.
-    const FarPtr stop{mcga::kReturnStubsOffset, load};
-    uint16_t sp = static_cast<uint16_t>(s.data_bytes - 16);
-    auto push32 = [&](uint32_t v) {
-        sp = static_cast<uint16_t>(sp - 4);
-        m.write16(FarPtr{sp, s.data_segment}, static_cast<uint16_t>(v));
-        m.write16(FarPtr{static_cast<uint16_t>(sp + 2), s.data_segment}, static_cast<uint16_t>(v >> 16));
-    };
-    for (auto it = args.rbegin(); it != args.rend(); ++it) push32(*it);
-    push32(stop.off);
-    s.host_stack = HostRange{};
-    s.set(UC_X86_REG_CS, load);
-    s.set(UC_X86_REG_EIP, offset);
-    for (int r : {UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_SS}) s.set(r, s.data_segment);
-    s.set(UC_X86_REG_FS, 0xA000);
-    s.set(UC_X86_REG_ESP, sp);
-    s.set(UC_X86_REG_EFLAGS, 0x0002 | kFlagInterrupt);
-    s.watchdog->arm(kCallTimeoutMicros);
-    const uc_err err = uc_emu_start(s.uc, offset, pcmodel::linear(stop), 0, 0);
-    s.watchdog->disarm();
-    s.end_call();
-    s.out_ranges.clear();
-    std::string problems;
-    for (const std::string& f : s.faults) problems += f + "\n";
-    if (err != UC_ERR_OK) problems += s.what + ": " + uc_strerror(err) + "\n";
-    if (problems.empty() && (s.reg16(UC_X86_REG_IP) != stop.off || s.reg16(UC_X86_REG_CS) != load))
-        problems += s.what + ": did not return (stopped at " + s.where() + ")\n";
-    if (s.reg32(UC_X86_REG_EFLAGS) & kFlagDirection) problems += s.what + ": the direction flag is set on return\n";
-    if (s.not_8086) throw Not8086Error(problems);
-    if (!problems.empty()) throw ConventionError(problems);
-    return s.reg32(UC_X86_REG_EAX);
 }
 
 // A routine that runs longer than this many instructions counts as a runaway

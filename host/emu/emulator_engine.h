@@ -79,12 +79,6 @@ public:
     CallResult far_call(FarPtr target, const std::vector<uint16_t>& words, const std::string& what,
                         size_t words_removed);
 
-    // Calls a near C function of the image at code offset `offset` (cdecl,
-    // 32-bit argument slots) as the entry code would: DS = ES = SS = the data
-    // segment, on the driver's stack, with the write guard on. Returns EAX.
-    // For tests of the image's own routines.
-    uint32_t call_internal(uint16_t offset, const std::vector<uint32_t>& args);
-
     const MzHeader& header() const;
     uint16_t data_segment() const;   // segment of the data part after relocation
     uint32_t data_bytes() const;     // bytes of the data part, stack included
@@ -93,8 +87,8 @@ public:
     // every run, a speed figure of the image that needs no clock.
     void count_instructions(bool on);
     uint64_t last_instructions() const;
-    // Strict 8086 mode (off by default; on for every engine made while
-    // $MCGA640_STRICT_8086 is set and not "0"): a call stops with
+    // Strict 8086 mode (on from the start, unless $MCGA640_STRICT_8086 is
+    // "0" when the engine is made): a call stops with
     // Not8086Error at the first instruction the 8086 lacks (0Fh two-byte
     // opcodes, 60h-6Fh, C0h, C1h, C8h, C9h, the 386 prefixes 64h-67h, the
     // coprocessor's D8h-DFh) or runs differently: a shift or rotate by CL
@@ -107,7 +101,7 @@ public:
     // the published base clocks plus effective-address time of every
     // instruction run, jumps taken or not, REP by its repetitions, shifts by
     // CL by their count, MUL and DIV at the middle of their ranges; the
-    // prefetch queue and wait states left out. The 386 image's instructions
+    // prefetch queue and wait states left out. With strict mode off, 386 instructions
     // are timed as their 8086 forms without the 32-bit prefixes; those with
     // no 8086 form count 8 clocks each (last_assumed_instructions).
     void count_clocks(bool on);
@@ -124,7 +118,7 @@ public:
     // Blocks the driver took from DOS and still holds: (segment, paragraphs).
     std::vector<std::pair<uint16_t, uint16_t>> driver_blocks() const;
 
-    // ---- for the 8086 image (emu/emulator86.h)
+    // ---- for tests of the image's routines (emu/emulator86.h)
     struct Registers86 {
         uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0, bp = 0, es = 0;
         bool carry = false;

@@ -1,6 +1,5 @@
 #include "lib/engine/dosbox_runner.h"
 
-#include "emu/emulator86.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -18,7 +17,6 @@
 #include <sstream>
 #include <thread>
 
-#include "emu/emulator86.h"
 #include "emu/emulator_engine.h"
 #include "lib/engine/call_list_format.h"
 #include "lib/script/script_parser.h"
@@ -295,39 +293,9 @@ RunOutcome run_script_in_dosbox(const CallScript& script, const DosboxOptions& o
 
 namespace {
 
-// The steps of a script for the 8086 image: a call of an entry the image
-// does not have yet stops the run at its line, as in the emulator, instead
-// of passing through the entry's return stub unnoticed.
-class Image86Steps final : public StepSource {
-public:
-    Image86Steps(StepSource& steps, const Image86& image) : steps_(steps), image_(image) {}
-    const std::string& file() const override { return steps_.file(); }
-    bool next(StepData& out) override {
-        if (!steps_.next(out)) return false;
-        const ScriptStep& step = out.step;
-        if (step.op == ScriptStep::Op::Call && step.entry < mcga::kEntryCount && !image_.implemented[step.entry])
-            throw RunError(file(), step.line,
-                           "entry " + std::to_string(step.entry) + " " + mcga::kEntryTable[step.entry].name +
-                               " is not in " + shown_path(image_.path) + " yet");
-        return true;
-    }
-
-private:
-    StepSource& steps_;
-    const Image86& image_;
-};
-
 const bool registered = [] {
     register_batch_runner("dosbox", [](StepSource& steps, RunSink& sink) {
         run_steps_in_dosbox(steps, sink, default_dosbox_options());
-    });
-    // The 8086 image under DOSBox, loaded by CALLHOST.COM with DOS's loader.
-    register_batch_runner("dosbox86", [](StepSource& steps, RunSink& sink) {
-        const Image86& image = image86();
-        DosboxOptions options = default_dosbox_options();
-        options.driver_image = image.path;
-        Image86Steps checked(steps, image);
-        run_steps_in_dosbox(checked, sink, options);
     });
     return true;
 }();

@@ -7,7 +7,6 @@
 #include "image/dispatch.h"
 #include "image/image_size.h"
 #include "image/install.h"
-#include "emu/emulator86.h"
 #include "emu/emulator_engine.h"
 
 namespace host {
@@ -51,11 +50,10 @@ std::unique_ptr<Engine> make_native_engine() { return std::make_unique<NativeEng
 std::unique_ptr<Engine> make_engine(std::string_view name) {
     if (name == "native") return make_native_engine();
     if (name == "emulator") return make_emulator_engine();
-    if (name == "emulator86") return make_emulator86_engine();
     return nullptr;
 }
 
-std::vector<std::string> engine_names() { return {"native", "emulator", "emulator86"}; }
+std::vector<std::string> engine_names() { return {"native", "emulator"}; }
 
 const mcga::EntrySpec* find_entry(std::string_view name) {
     for (const mcga::EntrySpec& e : mcga::kEntryTable)

@@ -9,7 +9,6 @@
 #include <memory>
 #include <stdexcept>
 
-#include "emu/emulator86.h"
 #include "emu/emulator_engine.h"
 #include "lib/engine/call_list.h"
 #include "lib/script/script_parser.h"
@@ -17,9 +16,6 @@
 
 #ifndef MCGA_RECORD_IMAGE
 #define MCGA_RECORD_IMAGE "MCGA640R.DRV"
-#endif
-#ifndef MCGA_RECORD_IMAGE86
-#define MCGA_RECORD_IMAGE86 "MCGA86R.DRV"
 #endif
 
 namespace host {
@@ -122,21 +118,15 @@ std::string record_image_path() {
     return MCGA_RECORD_IMAGE;
 }
 
-std::string record_image86_path() {
-    if (const char* p = std::getenv("MCGA86R_DRV"); p && *p) return p;
-    return MCGA_RECORD_IMAGE86;
-}
-
 namespace {
 
 // Runs `steps` with the recording image; `take_log` gets the log the driver
 // wrote: its bytes (emulator) or its file (DOSBox).
 void record_with(StepSource& steps, std::string_view engine, RunSink& sink,
                  const std::function<void(const std::vector<uint8_t>*, const std::filesystem::path*)>& take_log) {
-    const bool image86 = engine == "emulator86" || engine == "dosbox86";
-    const std::string image = image86 ? record_image86_path() : record_image_path();
-    if (engine == "emulator" || engine == "emulator86") {
-        Session session(image86 ? make_emulator86(image) : std::make_unique<EmulatorEngine>(image));
+    const std::string image = record_image_path();
+    if (engine == "emulator") {
+        Session session(std::make_unique<EmulatorEngine>(image));
         run_steps(steps, session, sink);
         // As the DOS host program does at its end: leave graphics mode, which
         // also writes out what the log buffer holds.
@@ -144,8 +134,8 @@ void record_with(StepSource& steps, std::string_view engine, RunSink& sink,
         take_log(session.machine().file(mcga::call_log::kLogFileName), nullptr);
         return;
     }
-    if (engine != "dosbox" && engine != "dosbox86")
-        throw std::invalid_argument("recording runs under dosbox or dosbox86, or in the emulator or emulator86, not " +
+    if (engine != "dosbox")
+        throw std::invalid_argument("recording runs under dosbox or in the emulator, not " +
                                     std::string(engine));
     DosboxOptions options = default_dosbox_options();
     options.driver_image = image;

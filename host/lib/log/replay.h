@@ -57,14 +57,10 @@ RunOutcome replay_log(const CallLog& log, size_t count, std::string_view engine 
 
 // The recording image of this build ($MCGA640R_DRV when set).
 std::string record_image_path();
-// The recording 8086 image MCGA86R.DRV of this build ($MCGA86R_DRV when set).
-std::string record_image86_path();
 
 // Runs `script` with the recording image and returns the log it wrote:
-// under DOSBox (engine "dosbox") or in the emulator ("emulator"); with the
-// recording 8086 image likewise ("dosbox86", "emulator86", the emulator in
-// its strict 8086 mode). The outcome of the run goes to `outcome` when it
-// is not null.
+// under DOSBox (engine "dosbox") or in the emulator ("emulator"). The
+// outcome of the run goes to `outcome` when it is not null.
 std::vector<uint8_t> record_script(const CallScript& script, std::string_view engine = "dosbox",
                                    RunOutcome* outcome = nullptr);
 // The streaming form: results to `sink` as they come, the log written to
