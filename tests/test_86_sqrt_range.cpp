@@ -133,9 +133,10 @@ uint64_t values_in(const std::vector<Range>& ranges) {
 
 // ---------------------------------------------------------------- native
 
-uint32_t first_wrong_native(Range r) {
+template <class Root>
+uint32_t first_wrong_native(Range r, Root root) {
     for (uint32_t n = r.first; n != r.second; ++n)
-        if (!is_root(n, mcga::integer_sqrt(n))) return n;
+        if (!is_root(n, root(n))) return n;
     return r.second;
 }
 
@@ -144,7 +145,7 @@ struct Nothing {};
 Failure check_native(const std::vector<Range>& blocks, unsigned threads) {
     return over_blocks(
         blocks, threads, [] { return std::make_unique<Nothing>(); },
-        [](Nothing&, Range r) { return first_wrong_native(r); });
+        [](Nothing&, Range r) { return first_wrong_native(r, mcga::integer_sqrt); });
 }
 
 // ---------------------------------------------------------------- 8086
@@ -314,6 +315,39 @@ TEST(Image86SqrtRange, ImageRootMeetsItsDefinition) {
               << "): " << values_in(blocks) << " values in " << blocks.size() << " calls on " << threads
               << " threads in " << s << " s\n";
     EXPECT_FALSE(f.found) << describe_image_failure(f.n);
+}
+
+// The native check finds a root wrong at one n among many, and the floor
+// of the square root, which differs from the root from n = 2 on.
+TEST(SqrtRange, CheckFindsPlantedFaults) {
+    struct Case {
+        const char* what;
+        uint32_t (*root)(uint32_t);
+        Range r;
+        uint32_t first_wrong;
+    };
+    const Case cases[] = {
+        {"one too large at 123456789",
+         [](uint32_t n) -> uint32_t { return mcga::integer_sqrt(n) + (n == 123456789u); },
+         {123456789u - 100000, 123456789u + 100000}, 123456789u},
+        {"one too small at the last n",
+         [](uint32_t n) -> uint32_t { return mcga::integer_sqrt(n) - (n == kLimit - 1); },
+         {kLimit - 100000, kLimit}, kLimit - 1},
+        {"the floor", [](uint32_t n) -> uint32_t {
+             uint32_t r = 0;
+             while (uint64_t{r + 1} * (r + 1) <= n) ++r;
+             return r;
+         },
+         {0, 100}, 0},  // floor(sqrt(0)) = 0, below the least root 1
+        {"the floor from 1", [](uint32_t n) -> uint32_t {
+             uint32_t r = 0;
+             while (uint64_t{r + 1} * (r + 1) <= n) ++r;
+             return r;
+         },
+         {1, 100}, 2},
+        {"the C++ root", [](uint32_t n) -> uint32_t { return mcga::integer_sqrt(n); }, {0, 100000}, 100000},
+    };
+    for (const Case& c : cases) EXPECT_EQ(first_wrong_native(c.r, c.root), c.first_wrong) << c.what;
 }
 
 // The loop against the image called from the host one value at a time, on
