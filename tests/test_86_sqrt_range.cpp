@@ -14,9 +14,10 @@
 //   block and not once a value. The blocks are shared among threads, one
 //   EmulatorEngine each.
 //
-// The suite runs a slice: the first 2^17 values (every starting guess, the
-// 16-bit values read as negative), the last 2^16 below the limit and blocks
-// spread over the rest. MCGA_SQRT_FULL=1 runs the whole range on both builds
+// The suite runs a slice on 4 threads: the first 2^17 values (every
+// starting guess, the 16-bit values read as negative), the last 2^16 below
+// the limit and blocks spread over the rest (1024 of 2^16 values natively,
+// 96 of 2^14 in the emulator). MCGA_SQRT_FULL=1 runs the whole range on both builds
 // and prints the time taken; MCGA_SQRT_THREADS=N sets the threads of either
 // run. The loop runs in strict 8086 mode unless MCGA_SQRT_STRICT=0.
 #include <gtest/gtest.h>
@@ -288,11 +289,11 @@ double seconds_since(std::chrono::steady_clock::time_point t0) {
 
 TEST(SqrtRange, CppRootMeetsItsDefinition) {
     const bool full = full_range();
-    const std::vector<Range> ranges = full ? std::vector<Range>{{0, kLimit}} : slice(256, 0x4000);
+    const std::vector<Range> ranges = full ? std::vector<Range>{{0, kLimit}} : slice(1024, 0x10000);
     std::vector<Range> blocks;
     for (const Range& r : ranges)
         for (const Range& b : blocks_of(r.first, r.second, 1u << 20)) blocks.push_back(b);
-    const unsigned threads = threads_to_use(full ? std::thread::hardware_concurrency() : 2);
+    const unsigned threads = threads_to_use(full ? std::thread::hardware_concurrency() : 4);
     const auto t0 = std::chrono::steady_clock::now();
     const Failure f = check_native(blocks, threads);
     const double s = seconds_since(t0);
@@ -303,11 +304,11 @@ TEST(SqrtRange, CppRootMeetsItsDefinition) {
 
 TEST(Image86SqrtRange, ImageRootMeetsItsDefinition) {
     const bool full = full_range();
-    const std::vector<Range> ranges = full ? std::vector<Range>{{0, kLimit}} : slice(64, 0x4000);
+    const std::vector<Range> ranges = full ? std::vector<Range>{{0, kLimit}} : slice(96, 0x4000);
     std::vector<Range> blocks;
     for (const Range& r : ranges)
         for (const Range& b : blocks_of(r.first, r.second, 1u << 18)) blocks.push_back(b);
-    const unsigned threads = threads_to_use(full ? std::thread::hardware_concurrency() : 2);
+    const unsigned threads = threads_to_use(full ? std::thread::hardware_concurrency() : 4);
     const auto t0 = std::chrono::steady_clock::now();
     const Failure f = check_image(blocks, threads);
     const double s = seconds_since(t0);
