@@ -6,7 +6,7 @@
 // so a routine that meets that property at n gives exactly what any other
 // routine meeting it gives. Both builds are checked against the property:
 //
-// - the C++ mcga::integer_sqrt natively, on all cores;
+// - the C++ mcga::integer_sqrt natively;
 // - the 8086 image's own integer_sqrt in the emulator, from a small 8086
 //   loop placed in the host's memory that near-calls the routine for every n
 //   of a block, checks the property with MUL and register pairs and returns
@@ -17,9 +17,10 @@
 // The suite runs a slice on 4 threads: the first 2^17 values (every
 // starting guess, the 16-bit values read as negative), the last 2^16 below
 // the limit and blocks spread over the rest (1024 of 2^16 values natively,
-// 96 of 2^14 in the emulator). MCGA_SQRT_FULL=1 runs the whole range on both builds
-// and prints the time taken; MCGA_SQRT_THREADS=N sets the threads of either
-// run. The loop runs in strict 8086 mode unless MCGA_SQRT_STRICT=0.
+// 96 of 2^14 in the emulator). MCGA_SQRT_FULL=1 runs the whole range on
+// both builds, on all cores, and prints the time taken; MCGA_SQRT_THREADS=N
+// sets the threads of either run. The loop runs in strict 8086 mode unless
+// MCGA_SQRT_STRICT=0.
 #include <gtest/gtest.h>
 
 #include <algorithm>
