@@ -1,4 +1,4 @@
-// The recording image against logs the C++ recorder wrote. tests/data/logs/
+// The recording image against logs the C++ recorder wrote. tests/reference_logs/
 // holds the logs of example scripts as the C++ driver, compiled for real
 // mode with its recorder, wrote them in the emulator before the image became
 // 8086 code; the 8086 recorder must write them again byte for byte (header,
@@ -24,7 +24,7 @@ std::vector<uint8_t> slurp(const fs::path& p) {
 
 TEST(RecordReferenceLogs, TheExamplesAreLoggedAsTheCppRecorderLoggedThem) {
     const fs::path examples = fs::path(MCGA_SOURCE_DIR) / "examples";
-    const fs::path logs = fs::path(MCGA_SOURCE_DIR) / "tests" / "data" / "logs";
+    const fs::path logs = fs::path(MCGA_SOURCE_DIR) / "tests" / "reference_logs";
     for (const char* name : {"demo", "shapes", "wide", "arcs_cursor", "fonts", "images"}) {
         SCOPED_TRACE(name);
         const std::vector<uint8_t> want = slurp(logs / (std::string(name) + ".log"));
