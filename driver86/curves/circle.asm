@@ -9,6 +9,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 ; The largest radius whose midpoint start value 1 - 2r fits in 16 bits; with
 ; it every decision value and increment of the loop fits as well.
 CIRCLE_MAX_RADIUS equ 16384

@@ -10,6 +10,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 ; dot_count (curves/dot_grid.cpp): dots along one axis.
 ; In:  AX = max - min - offset (16-bit, wrapped), SI = spacing >= 1
 ; Out: CF clear and AX = AX div spacing + 1 when AX >= 0 (signed);

@@ -3,6 +3,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 ; mcga::integer_sqrt (curves/integer_sqrt.cpp)
 ; The integer s >= 1 with s(s - 1) <= n < s(s + 1), that is floor(sqrt(n +
 ; 1/4) + 1/2): Newton steps g' = (n div g + g + 1) div 2 from a guess chosen

@@ -3,6 +3,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 ; mcga::plot_offset_point (curves/plot_point.h), with the sum current
 ; position + offset made by the caller.
 ; In:  CX = world x, DX = world y

@@ -21,6 +21,8 @@
 ; The ScratchBuffer starts at offset 0 of its segment (enter_graphics and
 ; acquire_memory take it so), so a row's table offset is 4 i.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 section data
 arc_xc:        dw 0             ; centre, world
 arc_yc:        dw 0

@@ -4,6 +4,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 ; zoom_table_step (display/graphics_mode.cpp)
 ; In:  AX = max_zoom
 ; Out: AL = STATUS_OK, or STATUS_NO_ZOOM_TABLE when the block could not be

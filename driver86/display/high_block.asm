@@ -5,6 +5,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 ; mcga::take_high_block (display/high_block.cpp)
 ; In:  BX = paragraphs S
 ; Out: CF clear: AX = segment of the block

@@ -2,6 +2,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 ; mcga::install (image/install.cpp)
 ; Far call, one far pointer argument: the RequestBlock.
 ; In:  [bp+6] = RequestBlock far pointer (offset, then segment)

@@ -7,6 +7,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 section data
 bus_offset_table:               ; 8 rows of 8 signed bytes (see EMIT_BUS_OFFSETS)
   EMIT_BUS_OFFSETS

@@ -6,6 +6,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 section data
 clip_seg_x1: dw 0               ; the segment being clipped
 clip_seg_y1: dw 0

@@ -7,6 +7,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 ; The clip window holds no point when a minimum lies above its maximum.
 ; Jumps to %1 when it is empty. Destroys: SI, flags
 %macro JUMP_IF_CLIP_EMPTY 1

@@ -21,6 +21,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 section data
 sf_min_y:     dw 0              ; span row of table row 0 (clip_ymin)
 sf_bottom:    dw 0              ; the last span row of the table

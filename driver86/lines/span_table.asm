@@ -9,6 +9,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 ; Lays `rows` empty rows: the first one written, then copied forward over
 ; itself word by word (a forward copy that overlaps repeats the row).
 ; In:  ES:DI = the table's first row, CX = rows (1 .. 4096),

@@ -6,6 +6,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 ; 1/sqrt(2) as the fixed-point factor of the diagonal band's offset, and
 ; the most steps Newton's iteration takes.
 WIDE_ROOT_HALF_NUM    equ 7071

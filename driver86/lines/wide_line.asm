@@ -14,6 +14,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 WIDE_STYLE_OUTLINE    equ 0
 WIDE_STYLE_ROUND_ENDS equ 2
 

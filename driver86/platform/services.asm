@@ -4,6 +4,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 ; mcga::platform::dos_alloc (platform/platform.h)
 ; In:  BX = paragraphs
 ; Out: CF clear: AX = segment of the block

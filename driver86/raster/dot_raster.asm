@@ -18,6 +18,8 @@
 ; so 24 step / 8 a dot: 42 at step 14, 45 at 15). The empty bytes between
 ; dots combine as 0, which changes nothing in either mode.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 section data
 dot_nx:        dw 0             ; dots a row
 dot_ny:        dw 0             ; rows

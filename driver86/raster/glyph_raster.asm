@@ -16,6 +16,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 ; glyph_s0 .. glyph_s7: the rows of mcga::glyph_raster (raster/glyph_raster.h)
 ; at bit position s, OR and XOR variants
 ; In:  SI = offset in DS of the cell's 8 row bytes, the bottom row first,

@@ -5,6 +5,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 section data
 image_src:      dw 0, 0         ; far address of the first row (offset, segment)
 image_stride:   dw 0            ; bytes from one source row to the next

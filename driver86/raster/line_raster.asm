@@ -20,6 +20,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 section data
 line_target:      dw 0            ; the loop the front calls
 line_a:           dw 0            ; abs (x2 - x1) (walks along y and cut lines)

@@ -4,6 +4,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 section data
 row_offset:                     ; row_offset[y] = 80 y, 480 words
   EMIT_ROW_OFFSET

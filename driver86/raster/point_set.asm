@@ -14,6 +14,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 section data
 cp_row_ap:  dw 0                ; row offset of y0 + oy + a
 cp_row_am:  dw 0                ;              y0 - oy - a

@@ -6,6 +6,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 ; The front end indexes the clip window and the origin by axis: the y field
 ; of each pair lies one word after its x field.
   times (DS_clip_ymin - DS_clip_xmin) - 2 db 0

@@ -16,6 +16,8 @@
 ; segment override; each rasteriser gives DS back before it returns.
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 FRAME_BUFFER_ROW_BYTES equ 80
 
 ; ASSERT_SIZE from, to, bytes: the code from..to is `bytes` long (the

@@ -6,6 +6,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 ; mcga::set_write_mode (raster/write_mode.cpp)
 ; In:  AL = WRITE_MODE_OR or WRITE_MODE_XOR
 ; Out: write_mode and raster_ops set, with interrupts off meanwhile and on

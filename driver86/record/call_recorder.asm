@@ -21,6 +21,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 %ifdef MCGA_RECORD
 
 RECORD_NOT_STARTED equ 0

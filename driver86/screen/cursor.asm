@@ -7,6 +7,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 section data
   EMIT_ARROW_MASKS              ; arrow_and_mask, arrow_or_mask: a byte a row
 cross_x:    dw 0                ; the crosshair being toggled, world units

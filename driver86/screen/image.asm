@@ -8,6 +8,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 section data
 image_first_row:  dw 0          ; image rows cut at the top
 image_first_byte: dw 0          ; image bytes cut at the left

@@ -12,6 +12,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 ; The locals of orient_image, on the stack (BP).
 ORIENT_A        equ 0           ; a, the source's width - 1
 ORIENT_B        equ 2           ; b, its height - 1

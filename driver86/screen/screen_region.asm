@@ -5,6 +5,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 ; mcga::save_region (screen/screen_region.cpp)
 ; Entry 49. In: [arg_x1], [arg_y1], [arg_x2], [arg_y2] device pixels.
 ; The record is marked saved (and the ScratchBuffer its region's) before

@@ -3,6 +3,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 ; mcga::move_to (state/state_entries.cpp)
 ; Entry 30. In: [arg_x], [arg_y] world. Out: current position set.
 ; Destroys: AX

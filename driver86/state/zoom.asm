@@ -4,6 +4,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 ; mcga::zoom_quotients (state/zoom.h)
 ; In:  AX = divisor n (n >= 1)
 ; Out: CX = c, the quotients a fill writes: 640 while n x 640 <= 32767,

@@ -6,6 +6,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 section data
   align 2, db 0                 ; lodsw reads two rows at an even address
 bitmap_font:                    ; codes 0x20..0x7F, 8 bytes each, bottom row first

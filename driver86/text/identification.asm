@@ -5,6 +5,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 section data
 version_text:
   EMIT_VERSION_TEXT

@@ -22,6 +22,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 STROKE_ESCAPE_MARKER equ 0xFF
 STROKE_LINE_STEP_X equ -8       ; vertical text: from a glyph's end to the next origin
 STROKE_LINE_STEP_Y equ 10

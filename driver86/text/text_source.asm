@@ -5,6 +5,8 @@
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
+cpu 8086                        ; NASM refuses any later instruction here
+
 section data
 text_buffer:                    ; a length byte and room for 255 characters
   times TEXT_BUFFER_BYTES db 0
