@@ -60,17 +60,9 @@ void Curves86Entry(benchmark::State& state) {
     auto engine = std::make_unique<host::EmulatorEngine>();
     host::EmulatorEngine& emu = *engine;
     host::Session s(std::move(engine));
-    bench::prepare_image_session(s);
-    if (c.zoom != 1) {
-        s.call("release_memory", {});
-        std::vector<uint16_t> acquire;
-        host::push_far(acquire, s.reserve(2));
-        acquire.push_back(c.zoom);
-        host::push_far(acquire, s.reserve(1));
-        s.call("acquire_memory", acquire);
+    bench::prepare_image_session(s, c.zoom);
+    if (c.zoom != 1)
         s.call("set_clip_window", {0, 0, static_cast<uint16_t>(640 * c.zoom - 1), static_cast<uint16_t>(480 * c.zoom - 1)});
-        s.call("set_zoom", {c.zoom});
-    }
     if (c.xor_mode) s.call("set_xor_mode", {});
     std::vector<uint16_t> words = c.words;
     if (!c.points.empty()) {

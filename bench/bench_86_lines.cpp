@@ -61,16 +61,7 @@ void Lines86Entry(benchmark::State& state) {
     auto engine = std::make_unique<host::EmulatorEngine>();
     host::EmulatorEngine& emu = *engine;
     host::Session s(std::move(engine));
-    bench::prepare_image_session(s);
-    if (c.zoom != 1) {
-        s.call("release_memory", {});
-        std::vector<uint16_t> acquire;
-        host::push_far(acquire, s.reserve(2));
-        acquire.push_back(c.zoom);
-        host::push_far(acquire, s.reserve(1));
-        s.call("acquire_memory", acquire);
-        s.call("set_zoom", {c.zoom});
-    }
+    bench::prepare_image_session(s, c.zoom);
     s.call("set_clip_window", c.clip);
     emu.count_instructions(true);
     emu.count_clocks(true);

@@ -31,16 +31,18 @@ struct NativeScreen {
     uint8_t* fb() { return session.machine().memory() + 0xA0000; }
 };
 
-// Installs the driver of an image session and takes its memory blocks at
-// divisor 1, so the entries that lay tables in the ScratchBuffer draw.
-inline void prepare_image_session(host::Session& s) {
+// Installs the driver of an image session and takes its memory blocks for
+// zoom divisors up to `zoom`, so the entries that lay tables in the
+// ScratchBuffer draw; above 1 the divisor is set too.
+inline void prepare_image_session(host::Session& s, uint16_t zoom = 1) {
     s.install();
     s.call("set_clip_window", {0, 0, 639, 479});
     std::vector<uint16_t> acquire;
     host::push_far(acquire, s.reserve(2));
-    acquire.push_back(1);
+    acquire.push_back(zoom);
     host::push_far(acquire, s.reserve(1));
     s.call("acquire_memory", acquire);
+    if (zoom != 1) s.call("set_zoom", {zoom});
 }
 
 }  // namespace bench
