@@ -187,6 +187,27 @@ TEST_F(Rect86, EverySpanShapeWithEveryWriter) {
     }
 }
 
+// Every left pixel of two words against every right pixel from there to the
+// end of the second word after the head's: spans within one word (one or
+// two bytes), head and tail in neighbouring words, and one whole word
+// between them, for every bit phase of both ends; the same at the screen's
+// right edge.
+TEST_F(Rect86, EveryWordPhaseOfHeadAndTail) {
+    int y = 0, n = 0;
+    for (const Writer& wr : kWriters) {
+        SCOPED_TRACE(wr.name);
+        for (int base : {0, 48, 592})
+            for (int left = base; left < base + 32; ++left)
+                for (int right = left; right <= (left | 15) + 32 && right <= 639; ++right) {
+                    const int rows = 1 + n % 3;
+                    draw(wr, left, y, right, y + rows - 1);
+                    y = (y + rows) % (480 - 3);
+                    ++n;
+                }
+        ASSERT_EQ(model_differs(), "");
+    }
+}
+
 // Spans within one byte and single columns: every remainder of the passes
 // of eight rows, from the top row and down to the bottom row.
 TEST_F(Rect86, ColumnsOfEveryRowCount) {
