@@ -102,57 +102,57 @@ circle_points_setup:
   mov [cp_mask_b + 1], dl
   ret
 
-; The eight points of one step. ES = frame buffer.
-; 5 loads (8+6 = 14 each) and 4 writes (16+8+2 = 26 at most) a group:
-; 2 x (70 + 104) = 348 clocks a step, 43 a point. The loop below writes
-; them the same way.
-%macro CP_PLOT 1
-  mov bx, [cp_row_bp]
-  mov bp, [cp_row_bm]
-  mov si, [cp_col_ap]
-  mov di, [cp_col_am]
-  mov ax, [cp_mask_a]
+; The four points of a group, for each write mode: columns SI and DI
+; (masks AL and AH) on rows BX and BP. ES = frame buffer.
+; 4 writes of 16+8+2 = 26 clocks at most, and the call's 27 + 16.
+%macro CP_GROUP_BODY 1
   %1 [es:bx + si], al
   %1 [es:bp + si], al
   %1 [es:bx + di], ah
   %1 [es:bp + di], ah
-  mov bx, [cp_row_ap]
-  mov bp, [cp_row_am]
-  mov si, [cp_col_bp]
-  mov di, [cp_col_bm]
-  mov ax, [cp_mask_b]
-  %1 [es:bx + si], al
-  %1 [es:bp + si], al
-  %1 [es:bx + di], ah
-  %1 [es:bp + di], ah
+  ret
 %endmacro
+cp_group_or:
+  CP_GROUP_BODY or
+cp_group_xor:
+  CP_GROUP_BODY xor
+
+section data
+cp_group:   dw 0                ; cp_group_or or cp_group_xor, for the walk
+section image
 
 ; mcga::point_set_raster over a whole outline (raster/point_set.h), OR and
 ; XOR variants: the midpoint loop of curves/circle.cpp, every step's eight
-; points written straight into the frame buffer. The columns of group a
-; and the rows of group b move on every step (a + 1) while they are still
-; in registers after their writes; those of b - 1 after the decision.
+; points written straight into the frame buffer. The two variants are one
+; walk, which writes each group of four points through cp_group. The
+; columns of group a and the rows of group b move on every step (a + 1)
+; while they are still in registers after their writes; those of b - 1
+; after the decision.
 ; In:  the walk set up by circle_points_setup
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
-; A step: 348 (points) + 12 + 45 (a's columns) + 8 + 30 (a's rows) + 23 +
-; 3 + 4 + 23 + 15 (decision) + 2 + 16 = about 530 clocks, 66 a point;
-; b moving as well adds about 115.
-%macro CIRCLE_POINTS_BODY 1
+; A step: 2 x (70 + 104 + 43) (points) + 12 + 45 (a's columns) + 7 + 8 +
+; 30 (a's rows) + 23 + 3 + 4 + 23 + 15 (decision) + 2 + 16 = about 620
+; clocks, 78 a point; b moving as well adds about 115. The diagonal step
+; (a = b, when the walk reaches it) ends the walk after its eight points.
+RASTER_OP circle_points
+circle_points_or:
+  mov word [cp_group], cp_group_or
+  jmp circle_points_walk
+circle_points_xor:
+  mov word [cp_group], cp_group_xor
+circle_points_walk:
   push bp
   mov ax, FRAME_BUFFER_SEGMENT
   mov es, ax
   mov cx, [cp_d]                ; cx = d
   mov dx, [cp_diff]             ; dx = b - a
-%%step:
+.step:
   mov bx, [cp_row_bp]           ; group a: columns x0 +- (a + ox)
   mov bp, [cp_row_bm]
   mov si, [cp_col_ap]
   mov di, [cp_col_am]
   mov ax, [cp_mask_a]
-  %1 [es:bx + si], al
-  %1 [es:bp + si], al
-  %1 [es:bx + di], ah
-  %1 [es:bp + di], ah
+  call [cp_group]
   ror al, 1                     ; a + 1: x0 + ox + a one pixel right
   adc si, 0
   rol ah, 1                     ; x0 - ox - a one pixel left
@@ -165,23 +165,22 @@ circle_points_setup:
   mov si, [cp_col_bp]
   mov di, [cp_col_bm]
   mov ax, [cp_mask_b]
-  %1 [es:bx + si], al
-  %1 [es:bp + si], al
-  %1 [es:bx + di], ah
-  %1 [es:bp + di], ah
+  call [cp_group]
+  test dx, dx
+  jz .done                      ; a = b: the diagonal step was the last
   add bx, 80                    ; a + 1: rows y0 +- (a + oy) move out
   sub bp, 80
   mov [cp_row_ap], bx
   mov [cp_row_am], bp
   add word [cp_e], 2
   test cx, cx
-  jns %%south_east
+  jns .south_east
   add word [cp_s], 2
   add cx, [cp_e]
   dec dx
-  jg %%step                     ; while a < b
-  jmp %%last
-%%south_east:
+  jge .step                     ; while a <= b
+  jmp .done
+.south_east:
   add word [cp_s], 4
   add cx, [cp_s]
   rol al, 1                     ; b - 1: x0 + ox + b one pixel left
@@ -194,13 +193,7 @@ circle_points_setup:
   sub word [cp_row_bp], 80      ; rows y0 +- (b + oy) move in
   add word [cp_row_bm], 80
   sub dx, 2
-  jg %%step
-%%last:
-  jnz %%done
-  CP_PLOT %1                    ; a = b: the diagonal step
-%%done:
+  jge .step
+.done:
   pop bp
   ret
-%endmacro
-RASTER_OP circle_points
-RASTER_VARIANTS circle_points, CIRCLE_POINTS_BODY
