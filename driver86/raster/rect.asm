@@ -169,15 +169,23 @@ do_invert_rect:
   jnc invert_rect_raster
   ret
 
+; The three entries take the same four words, in the same frame places:
+; each names its do_ routine in SI and runs one body.
+%if ENTRY_WORDS_fill_rect != ENTRY_WORDS_clear_rect || ENTRY_WORDS_invert_rect != ENTRY_WORDS_clear_rect
+  %error the rectangle entries share one body, so they take the same arguments
+%endif
+
 ; mcga::entry_clear_rect (raster/rect.cpp)
 ; Entry 43. In: [arg_x1], [arg_y1], [arg_x2], [arg_y2] world.
 ; Destroys: AX, BX, CX, DX, ES
 ENTRY clear_rect
+  mov si, do_clear_rect
+.body:                          ; SI = the do_ routine of the entry
   mov ax, [arg_x1]
   mov bx, [arg_y1]
   mov cx, [arg_x2]
   mov dx, [arg_y2]
-  call do_clear_rect
+  call si
   EXIT
 END_ENTRY
 
@@ -185,22 +193,14 @@ END_ENTRY
 ; Entry 44. In: [arg_x1], [arg_y1], [arg_x2], [arg_y2] world.
 ; Destroys: AX, BX, CX, DX, ES
 ENTRY fill_rect
-  mov ax, [arg_x1]
-  mov bx, [arg_y1]
-  mov cx, [arg_x2]
-  mov dx, [arg_y2]
-  call do_fill_rect
-  EXIT
+  mov si, do_fill_rect
+  jmp entry_clear_rect.body
 END_ENTRY
 
 ; mcga::entry_invert_rect (raster/rect.cpp)
 ; Entry 45. In: [arg_x1], [arg_y1], [arg_x2], [arg_y2] world.
 ; Destroys: AX, BX, CX, DX, ES
 ENTRY invert_rect
-  mov ax, [arg_x1]
-  mov bx, [arg_y1]
-  mov cx, [arg_x2]
-  mov dx, [arg_y2]
-  call do_invert_rect
-  EXIT
+  mov si, do_invert_rect
+  jmp entry_clear_rect.body
 END_ENTRY
