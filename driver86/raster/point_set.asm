@@ -17,89 +17,97 @@
 cpu 8086                        ; NASM refuses any later instruction here
 
 section data
+; Filled in this order by circle_points_setup (STOSW).
 cp_row_ap:  dw 0                ; row offset of y0 + oy + a
 cp_row_am:  dw 0                ;              y0 - oy - a
 cp_row_bp:  dw 0                ;              y0 + oy + b
 cp_row_bm:  dw 0                ;              y0 - oy - b
 cp_col_ap:  dw 0                ; byte column of x0 + ox + a
 cp_col_am:  dw 0                ;                x0 - ox - a
-cp_col_bp:  dw 0                ;                x0 + ox + b
-cp_col_bm:  dw 0                ;                x0 - ox - b
 cp_mask_a:  dw 0                ; pixel masks: low byte x0 + ox + a, high x0 - ox - a
-cp_mask_b:  dw 0                ;              low byte x0 + ox + b, high x0 - ox - b
+cp_col_bp:  dw 0                ; byte column of x0 + ox + b
+cp_col_bm:  dw 0                ;                x0 - ox - b
+cp_mask_b:  dw 0                ; pixel masks: low byte x0 + ox + b, high x0 - ox - b
 cp_d:       dw 0                ; the midpoint decision value
 cp_e:       dw 0                ; the east increment
 cp_s:       dw 0                ; the south-east increment
 cp_diff:    dw 0                ; b - a
 section image
 
-; In:  BX = device x.  Out: BX = its byte column, DL = its pixel mask.
-; Destroys: flags
-cp_column:
+; cp_rows: the row offsets of rows BX and DX, stored at ES:DI and DI + 2.
+; Out: DI advanced by 4.  Destroys: AX, flags
+cp_rows:
   push bx
-  and bx, 7
-  mov dl, [pixel_mask + bx]
+  shl bx, 1
+  mov ax, [row_offset + bx]
+  stosw
+  mov bx, dx
+  shl bx, 1
+  mov ax, [row_offset + bx]
+  stosw
   pop bx
-  shr bx, 1
-  shr bx, 1
-  shr bx, 1
+  ret
+
+; cp_columns: the byte columns of device x BX and DX, stored at ES:DI and
+; DI + 2, and their pixel masks at DI + 4 (BX's in the low byte).
+; Out: DI advanced by 6.  Destroys: AX, CL, flags
+cp_columns:
+  push bx
+  push dx
+  mov cl, 3
+  mov ax, bx
+  shr ax, cl
+  stosw
+  mov ax, dx
+  shr ax, cl
+  stosw
+  and bx, 7
+  mov al, [pixel_mask + bx]
+  mov bx, dx
+  and bx, 7
+  mov ah, [pixel_mask + bx]
+  stosw
+  pop dx
+  pop bx
   ret
 
 ; The walk's start: the midpoint state of radius r at (a, b) = (0, r) and
 ; the rows, columns and masks of its first step.
 ; In:  CX = x0, DX = y0 (device centre), SI = r, AX = ox, DI = oy, with
 ;      x0 +- (r + ox) and y0 +- (r + oy) on the screen
-; Destroys: AX, BX, DX, flags
+; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
 circle_points_setup:
-  mov [cp_diff], si
-  mov bx, 1
-  sub bx, si
-  mov [cp_d], bx                ; 1 - r
-  mov word [cp_e], 1
-  sub bx, si
-  mov [cp_s], bx                ; 1 - 2r
-  push ax
+  push ds
+  pop es
+  push ax                       ; ox
   mov bx, dx
-  add bx, di
-  shl bx, 1                     ; word index of y0 + oy
-  mov ax, [row_offset + bx]
-  mov [cp_row_ap], ax
+  add bx, di                    ; bx = y0 + oy
+  sub dx, di                    ; dx = y0 - oy
+  mov di, cp_row_ap
+  call cp_rows
   add bx, si
-  add bx, si
-  mov ax, [row_offset + bx]
-  mov [cp_row_bp], ax
-  mov bx, dx
-  sub bx, di
-  shl bx, 1                     ; word index of y0 - oy
-  mov ax, [row_offset + bx]
-  mov [cp_row_am], ax
-  sub bx, si
-  sub bx, si
-  mov ax, [row_offset + bx]
-  mov [cp_row_bm], ax
+  sub dx, si
+  call cp_rows                  ; y0 + oy + r, y0 - oy - r
   pop ax
   mov bx, cx
-  add bx, ax
-  call cp_column
-  mov [cp_col_ap], bx
-  mov [cp_mask_a], dl
-  mov bx, cx
-  sub bx, ax
-  call cp_column
-  mov [cp_col_am], bx
-  mov [cp_mask_a + 1], dl
-  mov bx, cx
-  add bx, ax
+  add bx, ax                    ; bx = x0 + ox
+  mov dx, cx
+  sub dx, ax                    ; dx = x0 - ox
+  call cp_columns
   add bx, si
-  call cp_column
-  mov [cp_col_bp], bx
-  mov [cp_mask_b], dl
-  mov bx, cx
-  sub bx, ax
-  sub bx, si
-  call cp_column
-  mov [cp_col_bm], bx
-  mov [cp_mask_b + 1], dl
+  sub dx, si
+  call cp_columns               ; x0 + ox + r, x0 - ox - r
+  mov bx, 1
+  mov ax, bx
+  sub ax, si
+  stosw                         ; cp_d = 1 - r
+  xchg ax, bx
+  stosw                         ; cp_e = 1
+  xchg ax, bx
+  sub ax, si
+  stosw                         ; cp_s = 1 - 2r
+  xchg ax, si
+  stosw                         ; cp_diff = r
   ret
 
 ; The four points of a group, for each write mode: columns SI and DI
