@@ -14,11 +14,11 @@ section image
 
 FRAME_BUFFER_SEGMENT equ 0xA000
 
-; mcga::point_raster (raster/point.h), OR and XOR variants
+; point_byte: the byte and the pixel mask of a point, for point_raster.
 ; In:  CX = device x, DX = device y (on the screen)
-; Out: the single-pixel mask of x mod 8 combined into the byte of (x, y)
-; Destroys: AX, BX, ES, flags
-%macro POINT_BODY 1
+; Out: ES:BX = the byte of (x, y), AL = the single-pixel mask of x mod 8
+; Destroys: AH, flags
+point_byte:
   mov bx, dx
   shl bx, 1
   mov ax, [row_offset + bx]     ; ax = row offset
@@ -34,6 +34,14 @@ FRAME_BUFFER_SEGMENT equ 0xA000
   and bx, 7
   mov bl, [pixel_mask + bx]     ; bl = pixel mask
   xchg ax, bx                   ; bx = byte offset, al = mask
+  ret
+
+; mcga::point_raster (raster/point.h), OR and XOR variants
+; In:  CX = device x, DX = device y (on the screen)
+; Out: the single-pixel mask of x mod 8 combined into the byte of (x, y)
+; Destroys: AX, BX, ES, flags
+%macro POINT_BODY 1
+  call point_byte
   %1 [es:bx], al
   ret
 %endmacro
