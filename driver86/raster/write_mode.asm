@@ -28,14 +28,18 @@ set_write_mode:
 ; Entries 46 and 48 (the same routine). Destroys: AX
 ENTRY set_xor_mode
   mov al, WRITE_MODE_XOR
+.body:                          ; AL = the mode
   call set_write_mode
   EXIT
 END_ENTRY
+
+%if ENTRY_WORDS_set_or_mode != ENTRY_WORDS_set_xor_mode
+  %error set_or_mode runs the body of set_xor_mode, so they take the same arguments
+%endif
 
 ; mcga::entry_set_or_mode (raster/write_mode.cpp)
 ; Entry 47. Destroys: AX
 ENTRY set_or_mode
   mov al, WRITE_MODE_OR
-  call set_write_mode
-  EXIT
+  jmp entry_set_xor_mode.body
 END_ENTRY
