@@ -33,13 +33,15 @@ section image
 ; the carry of the origin's addition stands for their top bit.
 ; In:  AX = v1, DX = v2, DI = RECT_AXIS_X or RECT_AXIS_Y
 ; Out: CF clear: AX = lo, DX = hi, device pixels on the screen, lo <= hi;
-;      CF set: nothing of the axis is left
+;      CF set: nothing of the axis is left (or the window's axis is empty)
 ; Destroys: BX, CX, SI, ES, flags
 rect_clamp_axis:
   cmp ax, dx
   jg .refuse                    ; v1 > v2: corners are never swapped
   mov cx, [driver_state + DS_clip_xmin + di]    ; cx = min
   mov si, [driver_state + DS_clip_xmax + di]    ; si = max
+  cmp cx, si
+  jg .refuse                    ; an empty window: min > max
   cmp ax, si
   jg .refuse
   cmp dx, cx
@@ -104,18 +106,13 @@ rect_clamp_axis:
   ret
 
 ; front_end of raster/rect.cpp: the part shared by the three entries. An
-; empty clip window (xmin > xmax or ymin > ymax) leaves nothing.
+; empty clip window (xmin > xmax or ymin > ymax) leaves nothing: the axis
+; of it refuses.
 ; In:  AX = x1, BX = y1, CX = x2, DX = y2, world
 ; Out: CF clear: AX = left, BX = top, CX = right, DX = bottom, device
 ;      pixels on the screen, left <= right, top <= bottom; CF set: nothing
 ; Destroys: SI, DI, ES, flags
 rect_front_end:
-  mov si, [driver_state + DS_clip_xmin]
-  cmp si, [driver_state + DS_clip_xmax]
-  jg .refuse
-  mov si, [driver_state + DS_clip_ymin]
-  cmp si, [driver_state + DS_clip_ymax]
-  jg .refuse
   push dx                       ; y2
   push bx                       ; y1
   mov dx, cx
@@ -135,9 +132,6 @@ rect_front_end:
   pop ax                        ; ax = left
 .done:
   ret                           ; CF from the axis that ended it
-.refuse:
-  stc
-  ret
 
 ; mcga::clear_rect (raster/rect.cpp): every pixel of the clipped rectangle
 ; set to 0, whatever the write mode.
@@ -149,14 +143,20 @@ do_clear_rect:
   ret
 
 ; mcga::fill_rect (raster/rect.cpp): every pixel set (OR), or toggled while
-; the write mode is XOR.
+; the write mode is XOR. A single column is the vertical line (left,
+; top)-(left, bottom) of the solid line rasteriser, in the write mode in
+; force; wider rectangles go to the fill_rect variant of the mode.
 ; In:  AX = x1, BX = y1, CX = x2, DX = y2, world
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
 do_fill_rect:
   call rect_front_end
   jc .done
+  cmp ax, cx
+  je .column
   mov si, [raster_ops]
   jmp [si + RASTER_fill_rect]
+.column:
+  jmp solid_line_raster         ; ax = x1 = cx = x2, bx = y1, dx = y2
 .done:
   ret
 

@@ -134,29 +134,19 @@ clear_rect_raster:
   xor si, si                    ; the word stored: 0
   jmp rect_store
 
-; mcga::fill_rect_raster (raster/rect_raster.h), its two variants: a
-; raster operation (RASTER_fill_rect) chosen by the write mode. A single
-; column is the vertical line (left, top)-(left, bottom) of the solid line
-; rasteriser, in the write mode in force; wider XOR filling is the invert
-; rasteriser's work, wider OR filling is fill_rect_or's.
-; In:  AX = left, BX = top, CX = right, DX = bottom (device, on the screen)
+; mcga::fill_rect_raster (raster/rect_raster.h), its two variants of
+; more than one column: a raster operation (RASTER_fill_rect) chosen by the
+; write mode (do_fill_rect draws a single column as a vertical line). XOR
+; filling is the invert rasteriser's work, OR filling is fill_rect_or's.
+; In:  AX = left < CX = right, BX = top, DX = bottom (device, on the screen)
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
 RASTER_OP fill_rect
 
-fill_rect_xor:
-  cmp ax, cx
-  jne invert_rect_raster
-  jmp solid_line_raster         ; ax = x1 = cx = x2, bx = y1, dx = y2
-
 ; fill_rect_or: head and tail ORed with the masks, whole words stored as
-; 0xFFFF (ORing ones is a store); a single column as a vertical line.
-; In:  AX = left, BX = top, CX = right, DX = bottom (device, on the screen)
+; 0xFFFF (ORing ones is a store).
+; In:  AX = left < CX = right, BX = top, DX = bottom (device, on the screen)
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
 fill_rect_or:
-  cmp ax, cx
-  jne .span
-  jmp solid_line_raster         ; ax = x1 = cx = x2, bx = y1, dx = y2
-.span:
   mov si, 0xFFFF                ; the word stored
   ; fall through
 
@@ -217,6 +207,7 @@ rect_store:
 ; 76 bytes past DI. Rows of the screen's width are spans like any other.
 ; In:  AX = left, BX = top, CX = right, DX = bottom (device, on the screen)
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
+fill_rect_xor:                  ; XOR filling is inverting
 invert_rect_raster:
   push bp
   push ds
