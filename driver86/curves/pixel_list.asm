@@ -20,16 +20,7 @@ plot_world_point:
   jl .out
   cmp dx, [driver_state + DS_clip_ymin]
   jl .out
-  cmp word [driver_state + DS_zoom], 1
-  jne .table
-  sub cx, [driver_state + DS_clip_xmin]   ; map_point at divisor 1
-  add cx, [driver_state + DS_origin_x]
-  sub dx, [driver_state + DS_clip_ymin]
-  add dx, [driver_state + DS_origin_y]
-  jmp .mapped
-.table:
   call map_point
-.mapped:
   cmp cx, SCREEN_MAX_X          ; unsigned: a negative x is far off as well
   ja .out
   cmp dx, SCREEN_MAX_Y
@@ -38,15 +29,26 @@ plot_world_point:
 .out:
   ret
 
-; The word at ES:SI + AX of a list whose offset is odd, a byte at a time,
-; so that a word at offset 0xFFFF takes its high byte from offset 0.
-; In: ES:SI, AX = byte offset.  Out: AX = the word.  Destroys: BX, flags
-pixel_list_odd_word:
-  mov bx, si
-  add bx, ax
+; The pair at byte offset BX of the list at ES:SI, a byte at a time, so
+; that a list at an odd offset reads as it does in the C++ build: a word at
+; offset 0xFFFF takes its high byte from offset 0.
+; In:  ES:SI, BX = byte offset.  Out: CX, DX = the pair, BX 4 on
+; Destroys: AX, flags
+pixel_list_pair:
+  call .word
+  xchg ax, cx
+  call .word
+  xchg ax, dx
+  ret
+.word:
+  push bx
+  add bx, si
   mov al, [es:bx]
   inc bx
   mov ah, [es:bx]
+  pop bx
+  inc bx
+  inc bx
   ret
 
 ; mcga::pixel_list (curves/pixel_list.cpp)
@@ -59,12 +61,11 @@ pixel_list_odd_word:
 ; Destroys: AX, BX, CX, DX, ES
 ENTRY pixel_list
   les si, [arg_points]
-  test si, 1
-  jnz .odd
-  mov cx, [es:si]               ; the first point
-  mov dx, [es:si + 2]
+  xor bx, bx
+  call pixel_list_pair          ; the first point
   mov [pixel_list_x], cx
   mov [pixel_list_y], dx
+  mov [pixel_list_at], bx
   call plot_world_point
   mov di, [arg_count]           ; di = pairs left to read after the first
   cmp di, PIXEL_LIST_MAX_PAIRS
@@ -73,11 +74,11 @@ ENTRY pixel_list
 .capped:
   dec di
   jle .done
-.pair:                          ; si = offset of the pair before
-  mov es, [arg_points + 2]
-  add si, 4
-  mov cx, [es:si]
-  mov dx, [es:si + 2]
+.pair:
+  les si, [arg_points]
+  mov bx, [pixel_list_at]
+  call pixel_list_pair
+  mov [pixel_list_at], bx
   mov ax, cx
   or ax, dx
   jz .done                      ; (0, 0) ends the list
@@ -91,46 +92,6 @@ ENTRY pixel_list
   jnz .pair
 .done:
   EXIT
-
-.odd:                           ; the same walk, every word read bytewise
-  xor ax, ax
-  call pixel_list_odd_word
-  mov [pixel_list_x], ax
-  mov ax, 2
-  call pixel_list_odd_word
-  mov [pixel_list_y], ax
-  mov cx, [pixel_list_x]
-  mov dx, ax
-  call plot_world_point
-  mov di, [arg_count]
-  cmp di, PIXEL_LIST_MAX_PAIRS
-  jle .odd_capped
-  mov di, PIXEL_LIST_MAX_PAIRS
-.odd_capped:
-  dec di
-  jle .done
-  mov word [pixel_list_at], 0
-.odd_pair:
-  les si, [arg_points]
-  add word [pixel_list_at], 4
-  mov ax, [pixel_list_at]
-  call pixel_list_odd_word
-  mov cx, ax
-  mov ax, [pixel_list_at]
-  add ax, 2
-  call pixel_list_odd_word
-  mov dx, ax
-  or ax, cx
-  jz .done
-  add cx, [pixel_list_x]
-  jo .odd_next
-  add dx, [pixel_list_y]
-  jo .odd_next
-  call plot_world_point
-.odd_next:
-  dec di
-  jnz .odd_pair
-  jmp .done
 END_ENTRY
 
 section data
