@@ -30,11 +30,11 @@ arc_left:      db 0             ; 1: the left half, x negated
                db 0
 arc_r:         dw 0             ; inner radius
 arc_r0:        dw 0             ; outer radius
-arc_u1x:       dw 0             ; direction vectors from the centre
-arc_u1y:       dw 0
+arc_u1x:       dw 0             ; direction vectors from the centre, each
+arc_u1y:       dw 0             ; followed by its length
+arc_l1:        dw 0
 arc_u2x:       dw 0
 arc_u2y:       dw 0
-arc_l1:        dw 0             ; their lengths
 arc_l2:        dw 0
 arc_i1:        dw 0, 0          ; corners (x, y), relative
 arc_i2:        dw 0, 0
@@ -479,16 +479,15 @@ arc_choose_side:
 ; integer_sqrt of that; refused from kIntegerSqrtLimit (32767 x 32768) on.
 ; In:  AX = u, DX = v
 ; Out: CF clear and AX = the length; CF set when refused
-; Destroys: BX, CX, DX, SI, DI, flags
+; Destroys: BX, CX, DX, flags
 arc_ray_length:
-  mov cx, dx
+  mov bx, dx
   imul ax
-  mov si, ax
-  mov di, dx                    ; di:si = u^2
-  mov ax, cx
+  xchg ax, bx
+  mov cx, dx                    ; cx:bx = u^2
   imul ax
-  add ax, si
-  adc dx, di                    ; dx:ax = u^2 + v^2 (at most 2^31)
+  add ax, bx
+  adc dx, cx                    ; dx:ax = u^2 + v^2 (at most 2^31)
   cmp dx, INTEGER_SQRT_LIMIT_HIGH
   jb .in_range
   ja .refused
@@ -510,12 +509,6 @@ arc_ray_length:
 ENTRY thick_arc
   cmp word [driver_state + DS_scratch_segment], 0
   je .done
-  mov ax, [driver_state + DS_clip_xmin]
-  cmp ax, [driver_state + DS_clip_xmax]
-  jg .done
-  mov ax, [driver_state + DS_clip_ymin]
-  cmp ax, [driver_state + DS_clip_ymax]
-  jg .done
   ; 1. Radii: w made odd; an outer radius past 16 bits is refused.
   mov bx, [arg_r]
   test bx, bx
@@ -528,8 +521,9 @@ ENTRY thick_arc
   jle .done
   mov [arc_r], bx
   mov [arc_r0], ax
-  ; 2. The ring's bounding square against the window (touching is inside);
-  ;    a sum or difference past 16 bits lies beyond every window edge.
+  ; 2. An empty window, and the ring's bounding square against the window
+  ;    (touching is inside); a sum or difference past 16 bits lies beyond
+  ;    every window edge.
   mov cx, ax                    ; cx = r0
   mov ax, [arg_xc]
   mov [arc_xc], ax
@@ -537,6 +531,9 @@ ENTRY thick_arc
   mov [arc_yc], ax
   xor si, si                    ; si = 0 (x), then 2 (y)
 .square:
+  mov ax, [driver_state + DS_clip_xmin + si]
+  cmp ax, [driver_state + DS_clip_xmax + si]
+  jg .done
   mov bx, [arc_xc + si]
   mov ax, bx
   sub ax, cx
@@ -554,36 +551,30 @@ ENTRY thick_arc
   inc si
   cmp si, 4
   jb .square
-  ; 3, 4. Direction vectors (16-bit differences) and the side.
-  mov ax, [arg_x1]
-  sub ax, [arg_xc]
-  mov [arc_u1x], ax
-  mov ax, [arg_y1]
-  sub ax, [arg_yc]
-  mov [arc_u1y], ax
-  mov ax, [arg_x2]
-  sub ax, [arg_xc]
-  mov [arc_u2x], ax
-  mov ax, [arg_y2]
-  sub ax, [arg_yc]
-  mov [arc_u2y], ax
+  ; 3, 6. Direction vectors (16-bit differences) and their lengths (a
+  ;    zero vector has length 1), the first ray's, then the second's.
+  xor si, si                    ; si = 0, then -4: the ray's arguments
+  mov di, arc_u1x
+.ray:
+  mov ax, [arg_x1 + si]
+  sub ax, [arc_xc]
+  mov [di], ax
+  mov dx, [arg_y1 + si]
+  sub dx, [arc_yc]
+  mov [di + 2], dx
+  call arc_ray_length
+  jc .done
+  mov [di + 4], ax
+  add di, 6
+  sub si, 4
+  cmp si, -8
+  jne .ray
+  ; 4, 5. The side, the rows of the table.
   call arc_choose_side
   jc .done
-  ; 5. Rows of the table.
   call arc_table_rows
   jc .done
   mov [arc_rows], ax
-  ; 6. Ray lengths (a zero vector has length 1).
-  mov ax, [arc_u1x]
-  mov dx, [arc_u1y]
-  call arc_ray_length
-  jc .done
-  mov [arc_l1], ax
-  mov ax, [arc_u2x]
-  mov dx, [arc_u2y]
-  call arc_ray_length
-  jc .done
-  mov [arc_l2], ax
   ; 7. Corners: y from the ray, x recomputed on the circle.
   mov cx, [arc_r]
   mov di, arc_i1
