@@ -45,13 +45,13 @@ section image
 ; Out: CF set when b decreased.  Destroys: AX, flags
 cc_step:
   add word [cc_e], 2
+  inc word [cc_a]
   mov ax, [cc_d]
   test ax, ax
   jns .south_east
   add word [cc_s], 2
   add ax, [cc_e]
   mov [cc_d], ax
-  inc word [cc_a]
   clc
   ret
 .south_east:
@@ -59,7 +59,6 @@ cc_step:
   add ax, [cc_s]
   mov [cc_d], ax
   dec word [cc_b]
-  inc word [cc_a]
   stc
   ret
 
@@ -67,14 +66,15 @@ cc_step:
 ; s = 1 - 2r.  Destroys: AX, BX, flags
 cc_start:
   mov bx, [cc_r]
-  mov word [cc_a], 0
+  xor ax, ax
+  mov [cc_a], ax
   mov [cc_b], bx
-  mov ax, 1
+  inc ax
+  mov [cc_e], ax
   sub ax, bx
   mov [cc_d], ax
   sub ax, bx
   mov [cc_s], ax
-  mov word [cc_e], 1
   ret
 
 ; mcga::point_sink (curves/circle.cpp): at divisor 1, a shape whose box
@@ -317,9 +317,7 @@ cc_disc:
 .start:
   call cc_start
 .step:
-  mov ax, [cc_zb]               ; the rows y +- a, from x - b to x + b
-  mov dx, [cc_za]
-  call cc_row_pair
+  call cc_rows_ba               ; the rows y +- a, from x - b to x + b
   mov ax, [cc_d]
   test ax, ax
   js .east
@@ -338,9 +336,7 @@ cc_disc:
   cmp ax, [cc_b]
   jl .step
   jne .end
-  mov ax, [cc_zb]
-  mov dx, [cc_za]
-  call cc_row_pair
+  call cc_rows_ba
 .end:
   mov ax, [cc_x]                ; where the last row's line leaves it
   add ax, [cc_last_h]
@@ -358,6 +354,10 @@ cc_disc:
 ; In:  AX = H, DX = V (already times the divisor), [cc_row] the line
 ;      routine, [cc_direct] the centre's offset from cc_x
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
+; cc_rows_ba: the same with H = [cc_zb], V = [cc_za].
+cc_rows_ba:
+  mov ax, [cc_zb]
+  mov dx, [cc_za]
 cc_row_pair:
   mov [cc_last_h], ax
   mov [cc_last_v], dx
