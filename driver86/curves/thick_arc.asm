@@ -67,6 +67,11 @@ section image
 %%fits:
 %endmacro
 
+; The same as a routine (the flags pass through the call).
+arc_saturate:
+  SATURATE_ON_OVERFLOW
+  ret
+
 ; Arc::scale_to_radius (curves/thick_arc.cpp): |uy| rho / length to the
 ; nearest integer, halves up, with the sign of uy; 2 |uy| rho is an unsigned
 ; 32-bit product. length >= |uy| (the root of a sum holding uy squared), so
@@ -159,7 +164,7 @@ arc_span_record_row:
   add bx, [arc_row_base]        ; bx = the row's offset, 4 (yc + dy - ymin)
   mov ax, cx
   add ax, [arc_xc]
-  SATURATE_ON_OVERFLOW
+  call arc_saturate
   jmp span_widen
 arc_span_dropped:
   ret
@@ -167,16 +172,16 @@ arc_span_dropped:
 ; The rows of the table that a run from `from` to `to` (relative y, 16-bit)
 ; reaches: from = max(from, first_dy), to = min(to, last_dy).
 ; In:  AX = from, DX = to.  Out: AX, DX cut.  Destroys: flags
-%macro CUT_TO_TABLE_ROWS 0
+arc_cut_to_table_rows:
   cmp ax, [arc_first_dy]
-  jge %%from_holds
+  jge .from_holds
   mov ax, [arc_first_dy]
-%%from_holds:
+.from_holds:
   cmp dx, [arc_last_dy]
-  jle %%to_holds
+  jle .to_holds
   mov dx, [arc_last_dy]
-%%to_holds:
-%endmacro
+.to_holds:
+  ret
 
 ; Arc::edge (curves/thick_arc.cpp), arc_span_edge: the straight edge
 ; between two corners, one point a step along its longer (major) axis, y
@@ -230,7 +235,7 @@ arc_span_edge:
   mov dx, cx
   test bx, bx
   jnz .run
-  CUT_TO_TABLE_ROWS
+  call arc_cut_to_table_rows
 .run:
   mov si, ax                    ; si = the major coordinate
   mov di, dx                    ; di = the last one
@@ -278,7 +283,7 @@ arc_circle_rows:
   jle .ordered
   xchg ax, dx
 .ordered:
-  CUT_TO_TABLE_ROWS
+  call arc_cut_to_table_rows
   cmp ax, dx
   jg .none
   push bp
@@ -586,13 +591,13 @@ ENTRY thick_arc
   ; ends (every traced y lies within +-32767), and the row offset of dy = 0.
   mov ax, [driver_state + DS_clip_ymin]
   sub ax, [arc_yc]
-  SATURATE_ON_OVERFLOW
+  call arc_saturate
   mov [arc_first_dy], ax
   mov ax, [driver_state + DS_clip_ymin]
   add ax, [arc_rows]
   dec ax                        ; the table's last row, world
   sub ax, [arc_yc]
-  SATURATE_ON_OVERFLOW
+  call arc_saturate
   mov [arc_last_dy], ax
   mov ax, [arc_yc]
   sub ax, [driver_state + DS_clip_ymin]
@@ -604,11 +609,11 @@ ENTRY thick_arc
   mov byte [driver_state + DS_scratch_use], SCRATCH_USE_SPAN_TABLE
   mov ax, [driver_state + DS_clip_xmax]
   add ax, 2
-  SATURATE_ON_OVERFLOW
+  call arc_saturate
   mov dx, ax
   mov ax, [driver_state + DS_clip_xmin]
   sub ax, 2
-  SATURATE_ON_OVERFLOW
+  call arc_saturate
   xchg ax, dx                   ; ax = left marker, dx = right marker
   mov es, [driver_state + DS_scratch_segment]
   xor di, di
@@ -651,7 +656,7 @@ ENTRY thick_arc
 .not_greater:
   add si, 4
   loop .corner_y
-  CUT_TO_TABLE_ROWS
+  call arc_cut_to_table_rows
   cmp ax, dx
   jg .filled
   mov bx, ax
