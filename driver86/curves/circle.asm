@@ -204,13 +204,20 @@ cc_edge:
   xchg ax, si                   ; a vertical one: x + s r (else ax = 0)
   add ax, [cc_x]
   add bx, [cc_y]
+  call cc_ends
+  jmp do_line
+
+; The two points o either side of (AX, BX) along the long axis.
+; Out: AX, BX = the point - (ox, oy); CX, DX = the point + (ox, oy)
+; Destroys: flags
+cc_ends:
   mov cx, ax
   mov dx, bx
   sub ax, [cc_ox]
   sub bx, [cc_oy]
   add cx, [cc_ox]
   add dx, [cc_oy]
-  jmp do_line
+  ret
 
 ; Outline: for an obround the straight edges first (the lower or right one,
 ; then the other), with do_line (which moves the current position, so it
@@ -380,20 +387,9 @@ cc_row_pair:
 ; wide_line(x, y - o, x, y + o, 2r + 1, 2) for a vertical one (16-bit
 ; wrapping values). The current position ends at the second end point.
 cc_filled_obround:
-  mov si, [cc_o]
   mov ax, [cc_x]
   mov bx, [cc_y]
-  mov cx, ax
-  mov dx, bx
-  cmp word [cc_ox], 0
-  je .vertical
-  sub ax, si                    ; (x - o, y) to (x + o, y)
-  add cx, si
-  jmp .line
-.vertical:
-  sub bx, si                    ; (x, y - o) to (x, y + o)
-  add dx, si
-.line:
+  call cc_ends
   mov si, [cc_r]
   shl si, 1
   inc si                        ; the width 2r + 1

@@ -27,16 +27,16 @@ integer_sqrt:
   mov bx, 0x8000
   test dx, dx
   jnz .guessed
-  mov bx, 0x80
-  cmp ax, 0x4000
-  jge .guessed
-  mov bx, 0x20
-  cmp ax, 0x400
-  jge .guessed
-  mov bx, 8
-  cmp ax, 0x40
-  jge .guessed
   mov bx, 2                     ; below 0x40, and 0x8000 .. 0xFFFF
+  cmp ax, 0x40
+  jl .guessed
+  mov bl, 8
+  cmp ax, 0x400
+  jl .guessed
+  mov bl, 0x20
+  cmp ax, 0x4000
+  jl .guessed
+  mov bl, 0x80
 .guessed:
   mov cx, 14                    ; steps left; bx = g
 .step:                          ; n div g in two halves, high word first
