@@ -35,7 +35,9 @@ cc_e:       dw 0
 cc_s:       dw 0
 cc_za:      dw 0                ; disc rows: a and b times the divisor (low 16 bits)
 cc_zb:      dw 0
-cc_row:     dw 0                ; the line routine of a disc's rows
+cc_lines:   dw do_line          ; the line routine of a disc's rows, by
+            dw 0                ; cc_direct: world rows through do_line,
+            dw solid_line_raster ; device rows straight to the rasteriser
 cc_last_h:  dw 0                ; the half-width and offset of the last row pair
 cc_last_v:  dw 0
 section image
@@ -317,11 +319,6 @@ cc_disc:
   mov [cc_zb], ax               ; b x divisor
   mov word [cc_za], 0           ; a x divisor
   call cc_sink
-  mov word [cc_row], do_line
-  cmp byte [cc_direct], 0
-  je .start
-  mov word [cc_row], solid_line_raster
-.start:
   call cc_start
 .step:
   call cc_rows_ba               ; the rows y +- a, from x - b to x + b
@@ -358,8 +355,8 @@ cc_disc:
 ; each from x - H to x + H, through do_line (world), or straight to the
 ; line rasteriser around the mapped centre for a disc wholly inside the
 ; window and on the screen at divisor 1 (the spans do_line would draw).
-; In:  AX = H, DX = V (already times the divisor), [cc_row] the line
-;      routine, [cc_direct] the centre's offset from cc_x
+; In:  AX = H, DX = V (already times the divisor), [cc_direct] the
+;      centre's offset from cc_x and the line routine's in cc_lines
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
 ; cc_rows_ba: the same with H = [cc_zb], V = [cc_za].
 cc_rows_ba:
@@ -379,7 +376,7 @@ cc_row_pair:
   add cx, [cc_last_h]
   add dx, [cc_y + si]
   mov bx, dx
-  jmp [cc_row]
+  jmp [cc_lines + si]
 
 ; mcga::filled_obround (curves/circle.cpp): one wide line with round ends
 ; along the long axis, of width 2r + 1, and nothing else:
