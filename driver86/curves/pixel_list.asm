@@ -29,10 +29,10 @@ plot_world_point:
 .out:
   ret
 
-; The pair at byte offset BX of the list at ES:SI, a byte at a time, so
-; that a list at an odd offset reads as it does in the C++ build: a word at
-; offset 0xFFFF takes its high byte from offset 0.
-; In:  ES:SI, BX = byte offset.  Out: CX, DX = the pair, BX 4 on
+; The pair at ES:BX, a byte at a time, so that a list at an odd offset
+; reads as it does in the C++ build: a word at offset 0xFFFF takes its high
+; byte from offset 0.
+; In:  ES:BX.  Out: CX, DX = the pair, BX 4 on (16-bit wrapping)
 ; Destroys: AX, flags
 pixel_list_pair:
   call .word
@@ -41,13 +41,9 @@ pixel_list_pair:
   xchg ax, dx
   ret
 .word:
-  push bx
-  add bx, si
   mov al, [es:bx]
   inc bx
   mov ah, [es:bx]
-  pop bx
-  inc bx
   inc bx
   ret
 
@@ -60,8 +56,7 @@ pixel_list_pair:
 ; not used and not changed: the plotter takes absolute points.
 ; Destroys: AX, BX, CX, DX, ES
 ENTRY pixel_list
-  les si, [arg_points]
-  xor bx, bx
+  les bx, [arg_points]
   call pixel_list_pair          ; the first point
   mov [pixel_list_x], cx
   mov [pixel_list_y], dx
@@ -75,7 +70,7 @@ ENTRY pixel_list
   dec di
   jle .done
 .pair:
-  les si, [arg_points]
+  mov es, [arg_points + 2]
   mov bx, [pixel_list_at]
   call pixel_list_pair
   mov [pixel_list_at], bx
