@@ -29,22 +29,20 @@ plot_world_point:
 .out:
   ret
 
-; The pair at ES:BX, a byte at a time, so that a list at an odd offset
+; The pair at ES:SI, a byte at a time, so that a list at an odd offset
 ; reads as it does in the C++ build: a word at offset 0xFFFF takes its high
 ; byte from offset 0.
-; In:  ES:BX.  Out: CX, DX = the pair, BX 4 on (16-bit wrapping)
-; Destroys: AX, flags
+; In:  ES:SI.  Out: CX, DX = the pair, SI 4 on (16-bit wrapping)
+; Destroys: flags
 pixel_list_pair:
-  call .word
-  xchg ax, cx
-  call .word
-  xchg ax, dx
-  ret
-.word:
-  mov al, [es:bx]
-  inc bx
-  mov ah, [es:bx]
-  inc bx
+  mov cl, [es:si]
+  inc si
+  mov ch, [es:si]
+  inc si
+  mov dl, [es:si]
+  inc si
+  mov dh, [es:si]
+  inc si
   ret
 
 ; mcga::pixel_list (curves/pixel_list.cpp)
@@ -56,11 +54,10 @@ pixel_list_pair:
 ; not used and not changed: the plotter takes absolute points.
 ; Destroys: AX, BX, CX, DX, ES
 ENTRY pixel_list
-  les bx, [arg_points]
+  les si, [arg_points]          ; si walks the list (the plotter keeps it)
   call pixel_list_pair          ; the first point
   mov [pixel_list_x], cx
   mov [pixel_list_y], dx
-  mov [pixel_list_at], bx
   call plot_world_point
   mov di, [arg_count]           ; di = pairs left to read after the first
   cmp di, PIXEL_LIST_MAX_PAIRS
@@ -71,9 +68,7 @@ ENTRY pixel_list
   jle .done
 .pair:
   mov es, [arg_points + 2]
-  mov bx, [pixel_list_at]
   call pixel_list_pair
-  mov [pixel_list_at], bx
   mov ax, cx
   or ax, dx
   jz .done                      ; (0, 0) ends the list
@@ -92,5 +87,4 @@ END_ENTRY
 section data
 pixel_list_x: dw 0              ; the first point of the list in hand
 pixel_list_y: dw 0
-pixel_list_at: dw 0             ; byte offset of the pair in hand (odd lists)
 section image
