@@ -1,6 +1,6 @@
-// Dot grids and thick arcs of MCGA640.DRV: each dot-grid path (the row
-// pattern for dots closer than 15 pixels, the phases for the others, the
-// step-0 pixel) and thick arcs of a few shapes. Per call: the instructions
+// Dot grids and thick arcs of MCGA640.DRV: dot grids at a few spacings
+// (every grid combines one row pattern into its rows; the step-0 pixel is a
+// grid of one dot) and thick arcs of a few shapes. Per call: the instructions
 // the emulator executes (a `rep` iteration counts as one, the same on every
 // run) and the estimated 8086 clocks (EmulatorEngine::count_clocks).
 //
@@ -31,8 +31,8 @@ const DotArcCall kDotArcCalls[] = {
     {"dot_grid full window spacing 1 (row pattern)", "dot_grid", {1}},
     {"dot_grid full window spacing 11 (row pattern)", "dot_grid", {11}},
     {"dot_grid full window spacing 14 (row pattern)", "dot_grid", {14}},
-    {"dot_grid full window spacing 15 (phases)", "dot_grid", {15}},
-    {"dot_grid full window spacing 16 (phases)", "dot_grid", {16}},
+    {"dot_grid full window spacing 15 (row pattern)", "dot_grid", {15}},
+    {"dot_grid full window spacing 16 (row pattern)", "dot_grid", {16}},
     {"dot_grid full window spacing 8 at divisor 2 (row pattern)", "dot_grid", {8}, false, 2},
     {"dot_grid spacing 1 at divisor 2 (step 0)", "dot_grid", {1}, true, 2},
     {"thick_arc half ring r 150 w 21", "thick_arc", {320, 240, 320, 90, 320, 390, 150, 21}},

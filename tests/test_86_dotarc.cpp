@@ -182,6 +182,51 @@ TEST(Image86DotGrid, RasterVariantsAgreeWithTheCppRaster) {
     d.expect_same_state();
 }
 
+// One routine serves both variants and lays every grid through its row
+// pattern: every pattern length from 1 to 80 bytes (so an odd or even word
+// count, a lone word before the pairs and a byte after them), at every
+// start bit and steps 1 .. 8, one to five rows, in both variants over what
+// the calls before left; then steps too far apart for a second dot or row.
+TEST(Image86DotGrid, EveryPatternLengthInBothVariants) {
+    DualSession d;
+    d.install();
+    struct Call {
+        uint16_t x0, y0, step, nx, ny;
+    };
+    std::vector<Call> calls;
+    for (int len = 1; len <= 80; ++len) {
+        const int bit = len % 8, step = 1 + len % 8;
+        const int nx = (8 * len - 1 - bit) / step + 1;  // (nx - 1) step + bit on the pattern's last byte
+        const int x0 = 8 * ((80 - len) * (len % 3) / 2) + bit;
+        calls.push_back({w(x0), w(len % 7), w(step), w(nx), w(1 + len % 5)});
+    }
+    for (const uint16_t step : {480, 640, 1000, 32768, 65535}) calls.push_back({w(step % 631), 478, step, 1, 1});
+    calls.push_back({5, 0, 479, 1, 2});
+    for (const bool xor_mode : {false, true}) {
+        for (const Call& c : calls) {
+            SCOPED_TRACE(std::string(xor_mode ? "XOR" : "OR") + ", step " + std::to_string(c.step) + " at " +
+                         std::to_string(c.x0) + "," + std::to_string(c.y0) + ", " + std::to_string(c.nx) + " by " +
+                         std::to_string(c.ny));
+            {
+                pcmodel::CurrentMachine current(d.machine());
+                if (xor_mode) mcga::dot_grid_raster<mcga::XorWrite>(c.x0, c.y0, c.step, c.nx, c.ny);
+                else mcga::dot_grid_raster<mcga::OrWrite>(c.x0, c.y0, c.step, c.nx, c.ny);
+            }
+            Regs in;
+            in.cx = c.x0;
+            in.dx = c.y0;
+            in.ax = c.nx;
+            in.di = c.ny;
+            in.si = c.step;
+            in.bp = 0x5A5A;
+            const Regs out = d.emulator().call_near86(symbol(xor_mode ? "dot_grid_xor" : "dot_grid_or"), in);
+            EXPECT_EQ(out.bp, 0x5A5A);
+            d.expect_same_state();
+        }
+    }
+    EXPECT_GT(lit_pixels(d.frame_buffer()), 0u);
+}
+
 }  // namespace
 
 // ---- thick arcs

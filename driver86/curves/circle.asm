@@ -18,16 +18,16 @@ CIRCLE_MAX_RADIUS equ 16384
 section data
 cc_x:       dw 0                ; the centre (world)
 cc_y:       dw 0
+cc_x0:      dw 0                ; the mapped centre (device), when direct
+cc_y0:      dw 0
+cc_rx:      dw 0                ; the radii as passed (both below 32768)
+cc_ry:      dw 0
 cc_r:       dw 0                ; the smaller radius
 cc_o:       dw 0                ; |rx - ry|
 cc_ox:      dw 0                ; o for a horizontal obround, else 0
 cc_oy:      dw 0                ; o for a vertical obround, else 0
-cc_rx:      dw 0                ; the radii as passed (both below 32768)
-cc_ry:      dw 0
-cc_direct:  db 0                ; 1: wholly inside the window and on the screen
-            db 0
-cc_x0:      dw 0                ; the mapped centre (device), when direct
-cc_y0:      dw 0
+cc_direct:  dw 0                ; 4: wholly inside the window and on the
+                                ; screen (cc_x + 4 = the device centre); 0 not
 cc_a:       dw 0                ; the midpoint state (a, b), d, e, s
 cc_b:       dw 0
 cc_d:       dw 0
@@ -35,14 +35,11 @@ cc_e:       dw 0
 cc_s:       dw 0
 cc_za:      dw 0                ; disc rows: a and b times the divisor (low 16 bits)
 cc_zb:      dw 0
-cc_row:     dw 0                ; the routine that draws a disc's row pair
+cc_lines:   dw do_line          ; the line routine of a disc's rows, by
+            dw 0                ; cc_direct: world rows through do_line,
+            dw solid_line_raster ; device rows straight to the rasteriser
 cc_last_h:  dw 0                ; the half-width and offset of the last row pair
 cc_last_v:  dw 0
-; The eight world points of one outline step as (x, y) pairs in
-; plot_eight_way's order: (a, b), (b, a), (b, -a), (-b, -a), (-b, a),
-; (a, -b), (-a, -b), (-a, b); each term pushed outward by ox or oy.
-cc_eight_way_points:
-  times 16 dw 0
 section image
 
 ; The midpoint step of curves/circle.cpp: e + 2; d < 0: s + 2, d + e;
@@ -50,13 +47,13 @@ section image
 ; Out: CF set when b decreased.  Destroys: AX, flags
 cc_step:
   add word [cc_e], 2
+  inc word [cc_a]
   mov ax, [cc_d]
   test ax, ax
   jns .south_east
   add word [cc_s], 2
   add ax, [cc_e]
   mov [cc_d], ax
-  inc word [cc_a]
   clc
   ret
 .south_east:
@@ -64,7 +61,6 @@ cc_step:
   add ax, [cc_s]
   mov [cc_d], ax
   dec word [cc_b]
-  inc word [cc_a]
   stc
   ret
 
@@ -72,100 +68,68 @@ cc_step:
 ; s = 1 - 2r.  Destroys: AX, BX, flags
 cc_start:
   mov bx, [cc_r]
-  mov word [cc_a], 0
+  xor ax, ax
+  mov [cc_a], ax
   mov [cc_b], bx
-  mov ax, 1
+  inc ax
+  mov [cc_e], ax
   sub ax, bx
   mov [cc_d], ax
   sub ax, bx
   mov [cc_s], ax
-  mov word [cc_e], 1
   ret
 
 ; mcga::point_sink (curves/circle.cpp): at divisor 1, a shape whose box
 ; centre +- (rx, ry) lies inside the clip window and maps onto the screen
-; needs no test per point. The mapped centre is worked out in 32 bits.
+; needs no test per point. The mapped centre, v - clip minimum + origin on
+; each axis, is worked out in 32 bits.
 ; In:  cc_x, cc_y, cc_rx, cc_ry (the box's half sizes)
-; Out: cc_direct = 1 and cc_x0, cc_y0 the device centre, or cc_direct = 0
-; Destroys: AX, BX, CX, DX, flags
+; Out: cc_direct = 4 and cc_x0, cc_y0 the device centre, or cc_direct = 0
+; Destroys: AX, BX, CX, DX, SI, DI, flags
 cc_sink:
-  mov byte [cc_direct], 0
+  xor si, si                    ; si = 0 (x), then 2 (y)
+  mov [cc_direct], si
   cmp word [driver_state + DS_zoom], 1
   jne .done
-  mov ax, [cc_x]
-  mov cx, [cc_rx]
+  mov di, SCREEN_MAX_X
+.axis:
+  mov ax, [cc_x + si]
+  mov cx, [cc_rx + si]
   mov bx, ax
   sub bx, cx
-  cmp bx, [driver_state + DS_clip_xmin]
+  cmp bx, [driver_state + DS_clip_xmin + si]
   jl .done
   add ax, cx
-  cmp ax, [driver_state + DS_clip_xmax]
+  cmp ax, [driver_state + DS_clip_xmax + si]
   jg .done
-  mov ax, [cc_y]
-  mov cx, [cc_ry]
-  mov bx, ax
-  sub bx, cx
-  cmp bx, [driver_state + DS_clip_ymin]
-  jl .done
-  add ax, cx
-  cmp ax, [driver_state + DS_clip_ymax]
-  jg .done
-  mov ax, [cc_x]
-  mov bx, [driver_state + DS_clip_xmin]
-  mov cx, [driver_state + DS_origin_x]
-  mov dx, [cc_rx]
-  call cc_device_centre
-  jc .done
-  cmp bx, SCREEN_MAX_X
-  ja .done                      ; device + rx past the last column
-  mov [cc_x0], ax
-  mov ax, [cc_y]
-  mov bx, [driver_state + DS_clip_ymin]
-  mov cx, [driver_state + DS_origin_y]
-  mov dx, [cc_ry]
-  call cc_device_centre
-  jc .done
-  cmp bx, SCREEN_MAX_Y
-  ja .done                      ; device + ry past the last row
-  mov [cc_y0], ax
-  mov byte [cc_direct], 1
-.done:
-  ret
-
-; One coordinate of the mapped centre at divisor 1, v - clip minimum +
-; origin, worked out in 32 bits.
-; In:  AX = v, BX = clip minimum, CX = origin, DX = radius (0 .. 32767)
-; Out: CF clear, AX = the device coordinate and BX = it + radius when it
-;      lies in 0 .. 65535 and radius .. 65535 - radius; CF set else
-; Destroys: CX, DX, flags
-cc_device_centre:
-  push si
-  push di
-  mov si, dx                    ; si = radius
+  mov ax, [cc_x + si]
   cwd
-  mov di, dx                    ; di:ax = v
-  xchg ax, bx
+  mov bx, ax
+  mov cx, dx                    ; cx:bx = v
+  mov ax, [driver_state + DS_clip_xmin + si]
   cwd
   sub bx, ax
-  sbb di, dx                    ; di:bx = v - clip minimum
-  mov ax, cx
+  sbb cx, dx                    ; cx:bx = v - clip minimum
+  mov ax, [driver_state + DS_origin_x + si]
   cwd
   add bx, ax
-  adc di, dx                    ; di:bx = the device coordinate
-  test di, di
-  jnz .off                      ; negative, or 65536 and more
-  cmp bx, si
-  jb .off                       ; device - radius < 0
-  mov ax, bx
-  add bx, si                    ; bx = device + radius
-  jc .off
-  pop di
-  pop si
-  ret                           ; CF clear
-.off:
-  pop di
-  pop si
-  stc
+  adc cx, dx                    ; cx:bx = the device coordinate
+  jnz .done                     ; negative, or 65536 and more
+  mov ax, [cc_rx + si]
+  cmp bx, ax
+  jb .done                      ; device - radius < 0
+  mov [cc_x0 + si], bx
+  add bx, ax
+  jc .done
+  cmp bx, di
+  ja .done                      ; device + radius past the last column / row
+  mov di, SCREEN_MAX_Y
+  inc si
+  inc si
+  cmp si, 4
+  jb .axis
+  mov [cc_direct], si
+.done:
   ret
 
 ; mcga::circle (curves/circle.cpp), the routine other families call.
@@ -176,42 +140,35 @@ cc_device_centre:
 do_circle:
   mov [driver_state + DS_current_x], ax
   mov [driver_state + DS_current_y], bx
-  test cx, cx                   ; a zero radius
-  jz .done
-  test dx, dx
-  jz .done
-  js .done                      ; a radius of 32768 or more: centre +- it
-  test cx, cx                   ; leaves 16 bits whatever the centre
-  js .done
-  mov di, ax                    ; centre +- radius within signed 16 bits
-  sub di, cx
-  jo .done
-  cmp di, [driver_state + DS_clip_xmax]
-  jg .done                      ; x - rx > xmax
-  mov di, ax
-  add di, cx
-  jo .done
-  cmp di, [driver_state + DS_clip_xmin]
-  jl .done                      ; x + rx < xmin
-  mov di, bx
-  sub di, dx
-  jo .done
-  cmp di, [driver_state + DS_clip_ymax]
-  jg .done                      ; y - ry > ymax
-  mov di, bx
-  add di, dx
-  jo .done
-  cmp di, [driver_state + DS_clip_ymin]
-  jl .done                      ; y + ry < ymin
   mov [cc_x], ax
   mov [cc_y], bx
   mov [cc_rx], cx
   mov [cc_ry], dx
+  xor di, di                    ; di = 0 (x), then 2 (y)
+.axis:
+  mov ax, [cc_x + di]
+  mov cx, [cc_rx + di]
+  test cx, cx                   ; a zero radius, or one of 32768 and more
+  jle .done                     ; (centre +- it leaves 16 bits whatever the centre)
+  mov bx, ax                    ; centre +- radius within signed 16 bits
+  sub bx, cx
+  jo .done
+  cmp bx, [driver_state + DS_clip_xmax + di]
+  jg .done                      ; v - r > max
+  add ax, cx
+  jo .done
+  cmp ax, [driver_state + DS_clip_xmin + di]
+  jl .done                      ; v + r < min
+  inc di
+  inc di
+  cmp di, 4
+  jb .axis
   xor di, di
   mov [cc_ox], di
   mov [cc_oy], di
+  mov cx, [cc_rx]
   mov ax, cx
-  sub ax, dx                    ; ax = rx - ry
+  sub ax, [cc_ry]               ; ax = rx - ry
   je .radius                    ; r = rx
   ja .horizontal
   neg ax                        ; rx < ry: r = rx, o = ry - rx
@@ -219,17 +176,15 @@ do_circle:
   jmp .radius
 .horizontal:                    ; rx > ry: r = ry, o = rx - ry
   mov [cc_ox], ax
-  mov cx, dx
+  mov cx, [cc_ry]
 .radius:
   mov [cc_o], ax
   mov [cc_r], cx
   cmp cx, CIRCLE_MAX_RADIUS
   ja .done
-  mov ax, si
+  xchg ax, si
   test al, al
-  jnz .filled
-  jmp cc_outline
-.filled:
+  jz cc_outline
   cmp word [cc_o], 0
   je .disc
   jmp cc_filled_obround
@@ -238,54 +193,47 @@ do_circle:
 .done:
   ret
 
-; Outline: for an obround the straight edges first, with do_line (which
-; moves the current position, so it is put back on the centre), then the
-; midpoint loop, straight into the frame buffer when the sink is direct.
-cc_outline:
-  call cc_sink
-  mov si, [cc_o]
-  mov di, [cc_r]
+; One straight edge of an obround's outline, with do_line: o either side of
+; the point s r across the long axis from the centre.
+; In:  SI = s r (r or -r).  Destroys: AX, BX, CX, DX, SI, DI, ES, flags
+cc_edge:
+  xor ax, ax
+  xor bx, bx
   cmp word [cc_ox], 0
   je .vertical
-  mov ax, [cc_x]                ; the lower edge, then the upper one
-  sub ax, si
-  mov bx, [cc_y]
-  add bx, di
-  mov cx, [cc_x]
-  add cx, si
-  mov dx, bx
-  call do_line
-  mov ax, [cc_x]
-  mov si, [cc_o]
-  sub ax, si
-  mov bx, [cc_y]
-  sub bx, [cc_r]
-  mov cx, [cc_x]
-  add cx, si
-  mov dx, bx
-  call do_line
-  jmp .centre
+  xchg bx, si                   ; a horizontal obround: y + s r
 .vertical:
-  cmp word [cc_oy], 0
+  xchg ax, si                   ; a vertical one: x + s r (else ax = 0)
+  add ax, [cc_x]
+  add bx, [cc_y]
+  call cc_ends
+  jmp do_line
+
+; The two points o either side of (AX, BX) along the long axis.
+; Out: AX, BX = the point - (ox, oy); CX, DX = the point + (ox, oy)
+; Destroys: flags
+cc_ends:
+  mov cx, ax
+  mov dx, bx
+  sub ax, [cc_ox]
+  sub bx, [cc_oy]
+  add cx, [cc_ox]
+  add dx, [cc_oy]
+  ret
+
+; Outline: for an obround the straight edges first (the lower or right one,
+; then the other), with do_line (which moves the current position, so it
+; is put back on the centre), then the midpoint loop, straight into the
+; frame buffer when the sink is direct.
+cc_outline:
+  call cc_sink
+  cmp word [cc_o], 0
   je .loop
-  mov ax, [cc_x]                ; the right edge, then the left one
-  add ax, di
-  mov bx, [cc_y]
-  sub bx, si
-  mov cx, ax
-  mov dx, [cc_y]
-  add dx, si
-  call do_line
-  mov ax, [cc_x]
-  sub ax, [cc_r]
-  mov si, [cc_o]
-  mov bx, [cc_y]
-  sub bx, si
-  mov cx, ax
-  mov dx, [cc_y]
-  add dx, si
-  call do_line
-.centre:
+  mov si, [cc_r]
+  call cc_edge
+  mov si, [cc_r]
+  neg si
+  call cc_edge
   mov ax, [cc_x]
   mov [driver_state + DS_current_x], ax
   mov ax, [cc_y]
@@ -316,57 +264,32 @@ cc_outline:
 
 ; mcga::plot_eight_way (curves/circle.cpp) through the world point plotter:
 ; the eight symmetric points of the step (cc_a, cc_b), each pushed outward
-; by o along the long axis of an obround (the sign goes with the term).
-; Destroys: AX, BX, CX, DX, SI, ES, flags
+; by o along the long axis of an obround (the sign goes with the term):
+; (+-(a + ox), +-(b + oy)), then (+-(b + ox), +-(a + oy)).
+; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
 cc_eight_way:
-  mov ax, [cc_a]
-  add ax, [cc_ox]               ; a + ox
-  mov bx, [cc_x]
-  add bx, ax
-  mov [cc_eight_way_points + 0], bx     ; x + a + ox: points 1 and 6
-  mov [cc_eight_way_points + 20], bx
-  mov bx, [cc_x]
-  sub bx, ax
-  mov [cc_eight_way_points + 24], bx    ; x - a - ox: points 7 and 8
-  mov [cc_eight_way_points + 28], bx
-  mov ax, [cc_b]
-  add ax, [cc_ox]               ; b + ox
-  mov bx, [cc_x]
-  add bx, ax
-  mov [cc_eight_way_points + 4], bx     ; x + b + ox: points 2 and 3
-  mov [cc_eight_way_points + 8], bx
-  mov bx, [cc_x]
-  sub bx, ax
-  mov [cc_eight_way_points + 12], bx    ; x - b - ox: points 4 and 5
-  mov [cc_eight_way_points + 16], bx
-  mov ax, [cc_a]
-  add ax, [cc_oy]               ; a + oy
-  mov bx, [cc_y]
-  add bx, ax
-  mov [cc_eight_way_points + 6], bx     ; y + a + oy: points 2 and 5
-  mov [cc_eight_way_points + 18], bx
-  mov bx, [cc_y]
-  sub bx, ax
-  mov [cc_eight_way_points + 10], bx    ; y - a - oy: points 3 and 4
-  mov [cc_eight_way_points + 14], bx
-  mov ax, [cc_b]
-  add ax, [cc_oy]               ; b + oy
-  mov bx, [cc_y]
-  add bx, ax
-  mov [cc_eight_way_points + 2], bx     ; y + b + oy: points 1 and 8
-  mov [cc_eight_way_points + 30], bx
-  mov bx, [cc_y]
-  sub bx, ax
-  mov [cc_eight_way_points + 22], bx    ; y - b - oy: points 6 and 7
-  mov [cc_eight_way_points + 26], bx
-%assign i 0
-%rep 8
-  mov cx, [cc_eight_way_points + 4 * i]     ; 14 + 14 + 19 clocks a point
-  mov dx, [cc_eight_way_points + 4 * i + 2]
-  call plot_world_point
-  %assign i i + 1
-%endrep
-  ret
+  mov si, [cc_a]
+  add si, [cc_ox]
+  mov di, [cc_b]
+  add di, [cc_oy]
+  call cc_four_way
+  mov si, [cc_b]
+  add si, [cc_ox]
+  mov di, [cc_a]
+  add di, [cc_oy]
+; The four points centre + (+-SI, +-DI).  Destroys: AX, BX, CX, DX, ES, SI, DI
+cc_four_way:
+  call cc_two_way
+  neg si
+cc_two_way:                     ; centre + (SI, DI), then + (SI, -DI)
+  call cc_one_way
+  neg di
+cc_one_way:
+  mov cx, [cc_x]
+  add cx, si
+  mov dx, [cc_y]
+  add dx, di
+  jmp plot_world_point
 
 ; Filled circle: the midpoint loop with rows in place of points. Each row
 ; y +- b is drawn once, when b is about to decrease, at the widest
@@ -381,37 +304,30 @@ cc_disc:
   jnz .done
   test ax, ax
   js .done
-  mov bx, [cc_x]
+  xor di, di
+.fits:                          ; centre +- the reach within 16 bits
+  mov bx, [cc_x + di]
   sub bx, ax
   jo .done
-  mov bx, [cc_x]
+  mov bx, [cc_x + di]
   add bx, ax
   jo .done
-  mov bx, [cc_y]
-  sub bx, ax
-  jo .done
-  mov bx, [cc_y]
-  add bx, ax
-  jo .done
+  inc di
+  inc di
+  cmp di, 4
+  jb .fits
   mov [cc_zb], ax               ; b x divisor
   mov word [cc_za], 0           ; a x divisor
   call cc_sink
-  mov word [cc_row], cc_world_rows
-  cmp byte [cc_direct], 0
-  je .start
-  mov word [cc_row], cc_device_rows
-.start:
   call cc_start
 .step:
-  mov ax, [cc_zb]               ; the rows y +- a, from x - b to x + b
-  mov dx, [cc_za]
-  call [cc_row]
+  call cc_rows_ba               ; the rows y +- a, from x - b to x + b
   mov ax, [cc_d]
   test ax, ax
   js .east
   mov ax, [cc_za]               ; the rows y +- b, from x - a to x + a
   mov dx, [cc_zb]
-  call [cc_row]
+  call cc_row_pair
 .east:
   call cc_step
   jnc .a_moved
@@ -424,9 +340,7 @@ cc_disc:
   cmp ax, [cc_b]
   jl .step
   jne .end
-  mov ax, [cc_zb]
-  mov dx, [cc_za]
-  call [cc_row]
+  call cc_rows_ba
 .end:
   mov ax, [cc_x]                ; where the last row's line leaves it
   add ax, [cc_last_h]
@@ -437,54 +351,32 @@ cc_disc:
 .done:
   ret
 
-; mcga::Disc::fill_row_pair (curves/circle.cpp), through do_line: the row
-; y + V, then y - V, each from x - H to x + H (world).
-; In:  AX = H, DX = V (already times the divisor)
+; mcga::Disc::fill_row_pair (curves/circle.cpp): the row y + V, then y - V,
+; each from x - H to x + H, through do_line (world), or straight to the
+; line rasteriser around the mapped centre for a disc wholly inside the
+; window and on the screen at divisor 1 (the spans do_line would draw).
+; In:  AX = H, DX = V (already times the divisor), [cc_direct] the
+;      centre's offset from cc_x and the line routine's in cc_lines
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
-cc_world_rows:
+; cc_rows_ba: the same with H = [cc_zb], V = [cc_za].
+cc_rows_ba:
+  mov ax, [cc_zb]
+  mov dx, [cc_za]
+cc_row_pair:
   mov [cc_last_h], ax
   mov [cc_last_v], dx
-  mov cx, [cc_x]
-  add cx, ax
-  mov bx, [cc_y]
-  add bx, dx
-  mov dx, bx
-  mov ax, [cc_x]
+  call .row
+  mov dx, [cc_last_v]
+  neg dx
+.row:                           ; the row y + DX
+  mov si, [cc_direct]
+  mov ax, [cc_x + si]
+  mov cx, ax
   sub ax, [cc_last_h]
-  call do_line
-  mov ax, [cc_x]
-  sub ax, [cc_last_h]
-  mov bx, [cc_y]
-  sub bx, [cc_last_v]
-  mov cx, [cc_x]
   add cx, [cc_last_h]
-  mov dx, bx
-  jmp do_line
-
-; The same straight to the line rasteriser around the mapped centre, for a
-; disc wholly inside the window and on the screen at divisor 1: the spans
-; do_line would draw.
-; In:  AX = H, DX = V (device pixels)
-; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
-cc_device_rows:
-  mov [cc_last_h], ax
-  mov [cc_last_v], dx
-  mov cx, [cc_x0]
-  add cx, ax
-  mov bx, [cc_y0]
-  add bx, dx
-  mov dx, bx
-  mov ax, [cc_x0]
-  sub ax, [cc_last_h]
-  call solid_line_raster
-  mov ax, [cc_x0]
-  sub ax, [cc_last_h]
-  mov bx, [cc_y0]
-  sub bx, [cc_last_v]
-  mov cx, [cc_x0]
-  add cx, [cc_last_h]
-  mov dx, bx
-  jmp solid_line_raster
+  add dx, [cc_y + si]
+  mov bx, dx
+  jmp [cc_lines + si]
 
 ; mcga::filled_obround (curves/circle.cpp): one wide line with round ends
 ; along the long axis, of width 2r + 1, and nothing else:
@@ -492,20 +384,9 @@ cc_device_rows:
 ; wide_line(x, y - o, x, y + o, 2r + 1, 2) for a vertical one (16-bit
 ; wrapping values). The current position ends at the second end point.
 cc_filled_obround:
-  mov si, [cc_o]
   mov ax, [cc_x]
   mov bx, [cc_y]
-  mov cx, ax
-  mov dx, bx
-  cmp word [cc_ox], 0
-  je .vertical
-  sub ax, si                    ; (x - o, y) to (x + o, y)
-  add cx, si
-  jmp .line
-.vertical:
-  sub bx, si                    ; (x, y - o) to (x, y + o)
-  add dx, si
-.line:
+  call cc_ends
   mov si, [cc_r]
   shl si, 1
   inc si                        ; the width 2r + 1
@@ -518,7 +399,8 @@ cc_filled_obround:
 ENTRY circle
   mov ax, [arg_x]
   mov bx, [arg_y]
-  mov cx, [arg_rx]
+entry_circle_at:                ; the centre in AX, BX (circle_rel joins here:
+  mov cx, [arg_rx]              ; its arguments lie where these do)
   mov dx, [arg_ry]
   mov si, [arg_fill]
   push bp
@@ -536,11 +418,5 @@ ENTRY circle_rel
   add ax, [arg_dx]
   mov bx, [driver_state + DS_current_y]
   add bx, [arg_dy]
-  mov cx, [arg_rx]
-  mov dx, [arg_ry]
-  mov si, [arg_fill]
-  push bp
-  call do_circle
-  pop bp
-  EXIT
+  jmp entry_circle_at
 END_ENTRY

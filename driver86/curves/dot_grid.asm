@@ -73,47 +73,41 @@ dots_on_screen:
 do_dot_grid:
   test ax, ax
   jz .refused
+  mov bx, [driver_state + DS_zoom]
+  test bx, bx
+  jz .refused
+  mov [dot_x0], cx              ; the offsets, then the first dot's device
+  mov [dot_y0], dx              ; coordinates
+  mov si, ax                    ; si = spacing
+  xor dx, dx
+  div bx
+  mov [dot_step], ax            ; step = spacing div zoom, once
+  xor bx, bx                    ; bx = 0 (x), then 2 (y)
+  mov di, SCREEN_MAX_X + 1
+.axis:
+  mov ax, [driver_state + DS_clip_xmax + bx]
+  sub ax, [driver_state + DS_clip_xmin + bx]
+  mov cx, [dot_x0 + bx]
   test cx, cx
   js .refused
-  test dx, dx
-  js .refused
-  cmp word [driver_state + DS_zoom], 0
-  je .refused
-  mov si, ax                    ; si = spacing
-  mov bx, dx                    ; bx = y offset
-  mov ax, [driver_state + DS_clip_xmax]
-  sub ax, [driver_state + DS_clip_xmin]
   sub ax, cx
   call dot_axis_count
   jc .refused
-  mov [dot_nx], ax
-  mov ax, [driver_state + DS_clip_ymax]
-  sub ax, [driver_state + DS_clip_ymin]
-  sub ax, bx
-  call dot_axis_count
-  jc .refused
-  mov [dot_ny], ax
-  mov ax, si
-  xor dx, dx
-  div word [driver_state + DS_zoom]
-  mov [dot_step], ax            ; step = spacing div zoom, once
+  mov [dot_nx + bx], ax
+  xchg ax, cx                   ; ax = offset, cx = count
   push bx
-  mov ax, cx
-  mov bx, [driver_state + DS_origin_x]
-  mov cx, [dot_nx]
-  mov di, SCREEN_MAX_X + 1
+  mov bx, [driver_state + DS_origin_x + bx]
   call dots_on_screen
   pop bx
   jc .refused
-  push ax                       ; x0
-  mov ax, bx
-  mov bx, [driver_state + DS_origin_y]
-  mov cx, [dot_ny]
+  mov [dot_x0 + bx], ax
   mov di, SCREEN_MAX_Y + 1
-  call dots_on_screen
-  pop cx                        ; cx = x0
-  jc .refused
-  mov dx, ax                    ; dx = y0
+  inc bx
+  inc bx
+  cmp bx, 4
+  jb .axis
+  mov cx, [dot_x0]
+  mov dx, [dot_y0]
   mov ax, [dot_nx]
   mov di, [dot_ny]
   mov si, [dot_step]
@@ -142,3 +136,8 @@ ENTRY dot_grid_offset
   call do_dot_grid
   EXIT
 END_ENTRY
+
+section data
+dot_x0:        dw 0             ; an offset, then the first dot's coordinate
+dot_y0:        dw 0
+section image

@@ -13,8 +13,9 @@ cpu 8086                        ; NASM refuses any later instruction here
 ; 14 of them, until a step changes nothing; a step of 0 becomes 1.
 ; For n below 32767 x 32768 the quotient n div g stays below 32768 and the
 ; steps settle on s within 11. Any other n gives what the C++ build gives:
-; a quotient of 16 bits or more is divided in two halves, and the step keeps
-; the low 16 bits of (quotient + g + 1) div 2.
+; the quotient, of 16 bits or more there, is divided in two halves (for
+; every n: the high half is 0 where it fits 16 bits), and the step keeps the
+; low 16 bits of (quotient + g + 1) div 2.
 ; In:  DX:AX = n (unsigned 32-bit)
 ; Out: AX = the root
 ; Destroys: BX, CX, DX, flags
@@ -26,31 +27,21 @@ integer_sqrt:
   mov bx, 0x8000
   test dx, dx
   jnz .guessed
-  mov bx, 0x80
-  cmp ax, 0x4000
-  jge .guessed
-  mov bx, 0x20
-  cmp ax, 0x400
-  jge .guessed
-  mov bx, 8
-  cmp ax, 0x40
-  jge .guessed
   mov bx, 2                     ; below 0x40, and 0x8000 .. 0xFFFF
+  cmp ax, 0x40
+  jl .guessed
+  mov bl, 8
+  cmp ax, 0x400
+  jl .guessed
+  mov bl, 0x20
+  cmp ax, 0x4000
+  jl .guessed
+  mov bl, 0x80
 .guessed:
   mov cx, 14                    ; steps left; bx = g
-.step:
-  mov dx, di
-  mov ax, si
-  cmp dx, bx
-  jae .long                     ; the quotient needs more than 16 bits
-  div bx                        ; ax = n div g
-  stc
-  adc ax, bx                    ; ax = n div g + g + 1, carry = bit 16
-  rcr ax, 1                     ; ax = the step
-  jmp .stepped
-.long:
+.step:                          ; n div g in two halves, high word first
   push cx
-  mov ax, dx
+  mov ax, di
   xor dx, dx
   div bx                        ; ax = high quotient word, dx = remainder
   mov cx, ax
@@ -62,7 +53,6 @@ integer_sqrt:
   shr cx, 1                     ; carry = bit 16
   rcr ax, 1                     ; ax = its low 16 bits after the halving
   pop cx
-.stepped:
   test ax, ax
   jnz .nonzero
   inc ax                        ; a step of 0 becomes 1

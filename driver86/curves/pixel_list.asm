@@ -20,16 +20,7 @@ plot_world_point:
   jl .out
   cmp dx, [driver_state + DS_clip_ymin]
   jl .out
-  cmp word [driver_state + DS_zoom], 1
-  jne .table
-  sub cx, [driver_state + DS_clip_xmin]   ; map_point at divisor 1
-  add cx, [driver_state + DS_origin_x]
-  sub dx, [driver_state + DS_clip_ymin]
-  add dx, [driver_state + DS_origin_y]
-  jmp .mapped
-.table:
   call map_point
-.mapped:
   cmp cx, SCREEN_MAX_X          ; unsigned: a negative x is far off as well
   ja .out
   cmp dx, SCREEN_MAX_Y
@@ -38,15 +29,20 @@ plot_world_point:
 .out:
   ret
 
-; The word at ES:SI + AX of a list whose offset is odd, a byte at a time,
-; so that a word at offset 0xFFFF takes its high byte from offset 0.
-; In: ES:SI, AX = byte offset.  Out: AX = the word.  Destroys: BX, flags
-pixel_list_odd_word:
-  mov bx, si
-  add bx, ax
-  mov al, [es:bx]
-  inc bx
-  mov ah, [es:bx]
+; The pair at ES:SI, a byte at a time, so that a list at an odd offset
+; reads as it does in the C++ build: a word at offset 0xFFFF takes its high
+; byte from offset 0.
+; In:  ES:SI.  Out: CX, DX = the pair, SI 4 on (16-bit wrapping)
+; Destroys: flags
+pixel_list_pair:
+  mov cl, [es:si]
+  inc si
+  mov ch, [es:si]
+  inc si
+  mov dl, [es:si]
+  inc si
+  mov dh, [es:si]
+  inc si
   ret
 
 ; mcga::pixel_list (curves/pixel_list.cpp)
@@ -58,11 +54,8 @@ pixel_list_odd_word:
 ; not used and not changed: the plotter takes absolute points.
 ; Destroys: AX, BX, CX, DX, ES
 ENTRY pixel_list
-  les si, [arg_points]
-  test si, 1
-  jnz .odd
-  mov cx, [es:si]               ; the first point
-  mov dx, [es:si + 2]
+  les si, [arg_points]          ; si walks the list (the plotter keeps it)
+  call pixel_list_pair          ; the first point
   mov [pixel_list_x], cx
   mov [pixel_list_y], dx
   call plot_world_point
@@ -73,11 +66,9 @@ ENTRY pixel_list
 .capped:
   dec di
   jle .done
-.pair:                          ; si = offset of the pair before
+.pair:
   mov es, [arg_points + 2]
-  add si, 4
-  mov cx, [es:si]
-  mov dx, [es:si + 2]
+  call pixel_list_pair
   mov ax, cx
   or ax, dx
   jz .done                      ; (0, 0) ends the list
@@ -91,50 +82,9 @@ ENTRY pixel_list
   jnz .pair
 .done:
   EXIT
-
-.odd:                           ; the same walk, every word read bytewise
-  xor ax, ax
-  call pixel_list_odd_word
-  mov [pixel_list_x], ax
-  mov ax, 2
-  call pixel_list_odd_word
-  mov [pixel_list_y], ax
-  mov cx, [pixel_list_x]
-  mov dx, ax
-  call plot_world_point
-  mov di, [arg_count]
-  cmp di, PIXEL_LIST_MAX_PAIRS
-  jle .odd_capped
-  mov di, PIXEL_LIST_MAX_PAIRS
-.odd_capped:
-  dec di
-  jle .done
-  mov word [pixel_list_at], 0
-.odd_pair:
-  les si, [arg_points]
-  add word [pixel_list_at], 4
-  mov ax, [pixel_list_at]
-  call pixel_list_odd_word
-  mov cx, ax
-  mov ax, [pixel_list_at]
-  add ax, 2
-  call pixel_list_odd_word
-  mov dx, ax
-  or ax, cx
-  jz .done
-  add cx, [pixel_list_x]
-  jo .odd_next
-  add dx, [pixel_list_y]
-  jo .odd_next
-  call plot_world_point
-.odd_next:
-  dec di
-  jnz .odd_pair
-  jmp .done
 END_ENTRY
 
 section data
 pixel_list_x: dw 0              ; the first point of the list in hand
 pixel_list_y: dw 0
-pixel_list_at: dw 0             ; byte offset of the pair in hand (odd lists)
 section image

@@ -30,11 +30,11 @@ arc_left:      db 0             ; 1: the left half, x negated
                db 0
 arc_r:         dw 0             ; inner radius
 arc_r0:        dw 0             ; outer radius
-arc_u1x:       dw 0             ; direction vectors from the centre
-arc_u1y:       dw 0
+arc_u1x:       dw 0             ; direction vectors from the centre, each
+arc_u1y:       dw 0             ; followed by its length
+arc_l1:        dw 0
 arc_u2x:       dw 0
 arc_u2y:       dw 0
-arc_l1:        dw 0             ; their lengths
 arc_l2:        dw 0
 arc_i1:        dw 0, 0          ; corners (x, y), relative
 arc_i2:        dw 0, 0
@@ -46,8 +46,9 @@ arc_last_dy:   dw 0             ; bottom row - yc, held likewise
 arc_row_base:  dw 0             ; 4 (yc - clip_ymin), wrapped: 4 dy + this = the row's offset
 arc_fill_last: dw 0             ; the table offset of the last row to draw
 arc_rows_to:   dw 0             ; the last row of the circle being traced
-arc_edge_px:   dw 0             ; the edge being traced
-arc_edge_py:   dw 0
+arc_edge_k:    dw 0             ; the edge being traced: 2 steep, 0 flat
+arc_edge_pt:   dw 0             ; its first corner along the major axis
+arc_edge_pm:   dw 0             ; and along the minor one
 arc_edge_d:    dw 0             ; its extent along the minor axis
 arc_edge_n:    dw 0             ; along the major axis (at least 1), the divisor
 arc_fill_y:    dw 0             ; the row being drawn
@@ -65,6 +66,11 @@ section image
   inc ax                        ; 0x8000
 %%fits:
 %endmacro
+
+; The same as a routine (the flags pass through the call).
+arc_saturate:
+  SATURATE_ON_OVERFLOW
+  ret
 
 ; Arc::scale_to_radius (curves/thick_arc.cpp): |uy| rho / length to the
 ; nearest integer, halves up, with the sign of uy; 2 |uy| rho is an unsigned
@@ -119,12 +125,19 @@ circle_x_at:
   pop si
   ret
 
-; Arc::corner (curves/thick_arc.cpp): the corner of a ray on a circle, y
-; from the ray, x recomputed on the circle.
-; In:  AX = uy, BX = the ray's length, CX = rho, DI = where (x, y) goes
-; Out: [DI] = x, [DI + 2] = y
-; Destroys: AX, BX, DX, flags
-arc_corner:
+; Arc::corner (curves/thick_arc.cpp): the corners of both rays on one
+; circle, y from the ray, x recomputed on the circle.
+; In:  CX = rho, DI = where the first ray's (x, y) goes, the second's 4 on
+; Out: [DI] = x, [DI + 2] = y, [DI + 4], [DI + 6] likewise
+; Destroys: AX, BX, DX, DI, flags
+arc_corners:
+  mov ax, [arc_u1y]
+  mov bx, [arc_l1]
+  call arc_corner
+  add di, 4
+  mov ax, [arc_u2y]
+  mov bx, [arc_l2]
+arc_corner:                     ; In: AX = uy, BX = the ray's length
   call scale_to_radius
   mov [di + 2], ax
   call circle_x_at
@@ -151,30 +164,32 @@ arc_span_record_row:
   add bx, [arc_row_base]        ; bx = the row's offset, 4 (yc + dy - ymin)
   mov ax, cx
   add ax, [arc_xc]
-  SATURATE_ON_OVERFLOW
-  SPAN_WIDEN
+  call arc_saturate
+  jmp span_widen
 arc_span_dropped:
   ret
 
 ; The rows of the table that a run from `from` to `to` (relative y, 16-bit)
 ; reaches: from = max(from, first_dy), to = min(to, last_dy).
 ; In:  AX = from, DX = to.  Out: AX, DX cut.  Destroys: flags
-%macro CUT_TO_TABLE_ROWS 0
+arc_cut_to_table_rows:
   cmp ax, [arc_first_dy]
-  jge %%from_holds
+  jge .from_holds
   mov ax, [arc_first_dy]
-%%from_holds:
+.from_holds:
   cmp dx, [arc_last_dy]
-  jle %%to_holds
+  jle .to_holds
   mov dx, [arc_last_dy]
-%%to_holds:
-%endmacro
+.to_holds:
+  ret
 
 ; Arc::edge (curves/thick_arc.cpp), arc_span_edge: the straight edge
-; between two corners, one point a step along its longer axis (y when the
-; two extents are equal); the half step is added before the division
-; truncates toward zero, whatever the sign of the product: one IMUL and one
-; IDIV a step. Steep edges trace only the rows the table holds.
+; between two corners, one point a step along its longer (major) axis, y
+; when the two extents are equal; the half step is added before the
+; division truncates toward zero, whatever the sign of the product: one
+; IMUL and one IDIV a step. Steep edges trace only the rows the table
+; holds. A corner's major coordinate is the word at offset k of its pair
+; (2 steep, 0 flat), its minor one at 2 - k.
 ; In:  SI, DI = the two corners ((x, y) words, relative)
 ; Out: the points recorded
 ; Destroys: AX, BX, CX, DX, SI, DI, flags
@@ -191,139 +206,64 @@ arc_span_edge:
   xor ax, dx
   sub ax, dx                    ; ax = |q.y - p.y|
   cmp bx, ax
-  ja .flat
-  ; steep or diagonal: p the upper corner, one point a row
-  mov ax, [si + 2]
-  cmp ax, [di + 2]
-  jle .steep_ordered
-  xchg si, di
-.steep_ordered:
-  mov ax, [si]
-  mov [arc_edge_px], ax
-  mov ax, [si + 2]
-  mov [arc_edge_py], ax
-  mov ax, [di]
-  sub ax, [si]
-  mov [arc_edge_d], ax          ; dx, signed
-  mov ax, [di + 2]
-  sub ax, [si + 2]
-  jnz .steep_height
-  inc ax                        ; dy = 1 for a level pair
-.steep_height:
-  mov [arc_edge_n], ax          ; dy
-  mov ax, [si + 2]
-  mov dx, [di + 2]
-  CUT_TO_TABLE_ROWS
-  mov si, ax                    ; si = y
-  mov di, dx                    ; di = the last y
+  mov bx, 0                     ; flat: k = 0, one point a column
+  ja .axis
+  mov bl, 2                     ; steep or diagonal: k = 2, one point a row
+.axis:
+  mov [arc_edge_k], bx
+  mov ax, [si + bx]
+  cmp ax, [di + bx]
+  jle .ordered
+  xchg si, di                   ; p the corner first along the major axis
+.ordered:
+  mov ax, [si + bx]
+  mov [arc_edge_pt], ax
+  mov cx, [di + bx]             ; cx = the last major coordinate
+  mov dx, cx
+  sub dx, ax
+  jnz .extent
+  inc dx                        ; 1 for a level pair
+.extent:
+  mov [arc_edge_n], dx
+  xor bl, 2                     ; the minor axis
+  mov ax, [si + bx]
+  mov [arc_edge_pm], ax
+  mov dx, [di + bx]
+  sub dx, ax
+  mov [arc_edge_d], dx          ; signed
+  mov ax, [arc_edge_pt]
+  mov dx, cx
+  test bx, bx
+  jnz .run
+  call arc_cut_to_table_rows
+.run:
+  mov si, ax                    ; si = the major coordinate
+  mov di, dx                    ; di = the last one
   cmp si, di
   jg .done
-.steep_row:                     ; (the last y may be 32767: no step past it)
+.point:                         ; (the last may be 32767: no step past it)
   mov ax, si
-  sub ax, [arc_edge_py]
-  imul word [arc_edge_d]        ; dx:ax = (y - p.y) dx
+  sub ax, [arc_edge_pt]
+  imul word [arc_edge_d]        ; dx:ax = (t - p.t) d
   mov bx, [arc_edge_n]
   shr bx, 1
   add ax, bx
-  adc dx, 0                     ; + dy div 2
+  adc dx, 0                     ; + n div 2
   idiv word [arc_edge_n]        ; ax = the quotient, toward zero
-  add ax, [arc_edge_px]
-  mov cx, ax
-  mov dx, si
-  call arc_span_record_row
-  cmp si, di
-  je .done
-  inc si
-  jmp .steep_row
-
-.flat:                          ; p the left corner, one point a column
-  mov ax, [si]
-  cmp ax, [di]
-  jle .flat_ordered
-  xchg si, di
-.flat_ordered:
-  mov ax, [si]
-  mov [arc_edge_px], ax
-  mov ax, [si + 2]
-  mov [arc_edge_py], ax
-  mov ax, [di]
-  sub ax, [si]
-  mov [arc_edge_n], ax          ; dx >= 1
-  mov ax, [di + 2]
-  sub ax, [si + 2]
-  mov [arc_edge_d], ax          ; dy, signed
-  mov si, [si]                  ; si = x
-  mov di, [di]                  ; di = the last x
-.flat_column:
-  mov ax, si
-  sub ax, [arc_edge_px]
-  imul word [arc_edge_d]        ; dx:ax = (x - p.x) dy
-  mov bx, [arc_edge_n]
-  shr bx, 1
-  add ax, bx
-  adc dx, 0                     ; + dx div 2
-  idiv word [arc_edge_n]
-  add ax, [arc_edge_py]
+  add ax, [arc_edge_pm]
+  mov cx, si                    ; flat: (t, minor)
   mov dx, ax
-  mov cx, si
+  cmp byte [arc_edge_k], 0
+  je .record
+  xchg cx, dx                   ; steep: (minor, t)
+.record:
   call arc_span_record
   cmp si, di
   je .done
   inc si
-  jmp .flat_column
+  jmp .point
 .done:
   ret
-
-; The row loop of arc_circle_rows, for one side: the point's x is xc + x
-; (add) or xc - x (sub), held at the 16-bit ends, and goes straight into its
-; row, whose offset steps by 4.
-; In:  SI = y, [arc_rows_to] the last y, CX = x, DI:BP = L, BX = the row's
-;      offset, ES = the table's segment.  Destroys: AX, BX, CX, DX, SI, DI, BP
-%macro CIRCLE_ROWS 1
-%%row:
-%%down:                         ; while x > 1 and L < 0: x -= 1, L += 2x
-  test di, di
-  jns %%up
-  cmp cx, 1
-  jbe %%up
-  dec cx
-  mov ax, cx
-  shl ax, 1
-  add bp, ax
-  adc di, 0
-  jmp %%down
-%%up:                           ; while L >= 2x: L -= 2x, x += 1
-  mov ax, cx
-  shl ax, 1                     ; ax = 2x (below 65536)
-  test di, di
-  js %%settled
-  jnz %%step_up
-  cmp bp, ax
-  jb %%settled
-%%step_up:
-  sub bp, ax
-  sbb di, 0
-  inc cx
-  jmp %%up
-%%settled:                      ; 3+4 + 2+2+3+4+3+16 + 14+3+16 + 2x(16+16) +
-  mov ax, [arc_xc]              ; 15+4 + 2+5+2+2+4+4+3+3 + 2+4+15 = about 200
-  %1 ax, cx                     ; clocks a row that keeps its x
-  SATURATE_ON_OVERFLOW
-  SPAN_WIDEN
-  cmp si, [arc_rows_to]
-  je .done
-  mov ax, si                    ; the next row: L -= 2y + 1
-  cwd
-  shl ax, 1
-  rcl dx, 1
-  add ax, 1
-  adc dx, 0
-  sub bp, ax
-  sbb di, dx
-  inc si
-  add bx, 4
-  jmp %%row
-%endmacro
 
 ; Arc::circle_rows (curves/thick_arc.cpp), arc_circle_rows: one point of
 ; the circle of radius rho on each row from ya to yb (either order) that
@@ -333,6 +273,8 @@ arc_span_edge:
 ; Only the slack L = n - x (x - 1) is kept (32-bit, DI:BP): x is right when
 ; 0 <= L < 2x; a step down of x adds 2 (x - 1), a step up takes 2x away,
 ; and the next row takes 2y + 1 away. No multiplication after the first row.
+; The point's x is xc + x, or xc - x on the left side, held at the 16-bit
+; ends, and goes straight into its row, whose offset steps by 4.
 ; In:  AX = ya, DX = yb (relative), CX = rho
 ; Out: the points recorded
 ; Destroys: AX, BX, CX, DX, SI, DI, flags
@@ -341,7 +283,7 @@ arc_circle_rows:
   jle .ordered
   xchg ax, dx
 .ordered:
-  CUT_TO_TABLE_ROWS
+  call arc_cut_to_table_rows
   cmp ax, dx
   jg .none
   push bp
@@ -370,11 +312,55 @@ arc_circle_rows:
   shl bx, 1
   shl bx, 1
   add bx, [arc_row_base]        ; bx = the first row's table offset
+.row:
+.down:                          ; while x > 1 and L < 0: x -= 1, L += 2x
+  test di, di
+  jns .up
+  cmp cx, 1
+  jbe .up
+  dec cx
+  mov ax, cx
+  shl ax, 1
+  add bp, ax
+  adc di, 0
+  jmp .down
+.up:                            ; while L >= 2x: L -= 2x, x += 1
+  mov ax, cx
+  shl ax, 1                     ; ax = 2x (below 65536)
+  test di, di
+  js .settled
+  jnz .step_up
+  cmp bp, ax
+  jb .settled
+.step_up:
+  sub bp, ax
+  sbb di, 0
+  inc cx
+  jmp .up
+.settled:                       ; about 250 clocks a row that keeps its x
+  mov ax, [arc_xc]
   cmp byte [arc_left], 0
   jne .left
-  CIRCLE_ROWS add
+  add ax, cx
+  jmp .sum
 .left:
-  CIRCLE_ROWS sub
+  sub ax, cx
+.sum:
+  SATURATE_ON_OVERFLOW
+  call span_widen
+  cmp si, [arc_rows_to]
+  je .done
+  mov ax, si                    ; the next row: L -= 2y + 1
+  cwd
+  shl ax, 1
+  rcl dx, 1
+  add ax, 1
+  adc dx, 0
+  sub bp, ax
+  sbb di, dx
+  inc si
+  add bx, 4
+  jmp .row
 .done:
   pop bp
 .none:
@@ -498,16 +484,15 @@ arc_choose_side:
 ; integer_sqrt of that; refused from kIntegerSqrtLimit (32767 x 32768) on.
 ; In:  AX = u, DX = v
 ; Out: CF clear and AX = the length; CF set when refused
-; Destroys: BX, CX, DX, SI, DI, flags
+; Destroys: BX, CX, DX, flags
 arc_ray_length:
-  mov cx, dx
+  mov bx, dx
   imul ax
-  mov si, ax
-  mov di, dx                    ; di:si = u^2
-  mov ax, cx
+  xchg ax, bx
+  mov cx, dx                    ; cx:bx = u^2
   imul ax
-  add ax, si
-  adc dx, di                    ; dx:ax = u^2 + v^2 (at most 2^31)
+  add ax, bx
+  adc dx, cx                    ; dx:ax = u^2 + v^2 (at most 2^31)
   cmp dx, INTEGER_SQRT_LIMIT_HIGH
   jb .in_range
   ja .refused
@@ -529,12 +514,6 @@ arc_ray_length:
 ENTRY thick_arc
   cmp word [driver_state + DS_scratch_segment], 0
   je .done
-  mov ax, [driver_state + DS_clip_xmin]
-  cmp ax, [driver_state + DS_clip_xmax]
-  jg .done
-  mov ax, [driver_state + DS_clip_ymin]
-  cmp ax, [driver_state + DS_clip_ymax]
-  jg .done
   ; 1. Radii: w made odd; an outer radius past 16 bits is refused.
   mov bx, [arg_r]
   test bx, bx
@@ -547,97 +526,78 @@ ENTRY thick_arc
   jle .done
   mov [arc_r], bx
   mov [arc_r0], ax
-  ; 2. The ring's bounding square against the window (touching is inside);
-  ;    a sum or difference past 16 bits lies beyond every window edge.
+  ; 2. An empty window, and the ring's bounding square against the window
+  ;    (touching is inside); a sum or difference past 16 bits lies beyond
+  ;    every window edge.
   mov cx, ax                    ; cx = r0
-  mov bx, [arg_xc]
-  mov [arc_xc], bx
+  mov ax, [arg_xc]
+  mov [arc_xc], ax
+  mov ax, [arg_yc]
+  mov [arc_yc], ax
+  xor si, si                    ; si = 0 (x), then 2 (y)
+.square:
+  mov ax, [driver_state + DS_clip_xmin + si]
+  cmp ax, [driver_state + DS_clip_xmax + si]
+  jg .done
+  mov bx, [arc_xc + si]
   mov ax, bx
   sub ax, cx
-  jo .left_holds
-  cmp ax, [driver_state + DS_clip_xmax]
+  jo .low_holds
+  cmp ax, [driver_state + DS_clip_xmax + si]
   jg .done
-.left_holds:
+.low_holds:
   mov ax, bx
   add ax, cx
-  jo .right_holds
-  cmp ax, [driver_state + DS_clip_xmin]
+  jo .high_holds
+  cmp ax, [driver_state + DS_clip_xmin + si]
   jl .done
-.right_holds:
-  mov bx, [arg_yc]
-  mov [arc_yc], bx
-  mov ax, bx
-  sub ax, cx
-  jo .top_holds
-  cmp ax, [driver_state + DS_clip_ymax]
-  jg .done
-.top_holds:
-  mov ax, bx
-  add ax, cx
-  jo .bottom_holds
-  cmp ax, [driver_state + DS_clip_ymin]
-  jl .done
-.bottom_holds:
-  ; 3, 4. Direction vectors (16-bit differences) and the side.
-  mov ax, [arg_x1]
-  sub ax, [arg_xc]
-  mov [arc_u1x], ax
-  mov ax, [arg_y1]
-  sub ax, [arg_yc]
-  mov [arc_u1y], ax
-  mov ax, [arg_x2]
-  sub ax, [arg_xc]
-  mov [arc_u2x], ax
-  mov ax, [arg_y2]
-  sub ax, [arg_yc]
-  mov [arc_u2y], ax
+.high_holds:
+  inc si
+  inc si
+  cmp si, 4
+  jb .square
+  ; 3, 6. Direction vectors (16-bit differences) and their lengths (a
+  ;    zero vector has length 1), the first ray's, then the second's.
+  xor si, si                    ; si = 0, then -4: the ray's arguments
+  mov di, arc_u1x
+.ray:
+  mov ax, [arg_x1 + si]
+  sub ax, [arc_xc]
+  mov [di], ax
+  mov dx, [arg_y1 + si]
+  sub dx, [arc_yc]
+  mov [di + 2], dx
+  call arc_ray_length
+  jc .done
+  mov [di + 4], ax
+  add di, 6
+  sub si, 4
+  cmp si, -8
+  jne .ray
+  ; 4, 5. The side, the rows of the table.
   call arc_choose_side
   jc .done
-  ; 5. Rows of the table.
   call arc_table_rows
   jc .done
   mov [arc_rows], ax
-  ; 6. Ray lengths (a zero vector has length 1).
-  mov ax, [arc_u1x]
-  mov dx, [arc_u1y]
-  call arc_ray_length
-  jc .done
-  mov [arc_l1], ax
-  mov ax, [arc_u2x]
-  mov dx, [arc_u2y]
-  call arc_ray_length
-  jc .done
-  mov [arc_l2], ax
   ; 7. Corners: y from the ray, x recomputed on the circle.
-  mov ax, [arc_u1y]
-  mov bx, [arc_l1]
   mov cx, [arc_r]
   mov di, arc_i1
-  call arc_corner
-  mov ax, [arc_u2y]
-  mov bx, [arc_l2]
-  mov di, arc_i2
-  call arc_corner
-  mov ax, [arc_u1y]
-  mov bx, [arc_l1]
+  call arc_corners
   mov cx, [arc_r0]
   mov di, arc_o1
-  call arc_corner
-  mov ax, [arc_u2y]
-  mov bx, [arc_l2]
-  mov di, arc_o2
-  call arc_corner
+  call arc_corners
   ; The rows the table holds, relative to the centre, held at the 16-bit
   ; ends (every traced y lies within +-32767), and the row offset of dy = 0.
   mov ax, [driver_state + DS_clip_ymin]
   sub ax, [arc_yc]
-  SATURATE_ON_OVERFLOW
+  call arc_saturate
   mov [arc_first_dy], ax
   mov ax, [driver_state + DS_clip_ymin]
   add ax, [arc_rows]
   dec ax                        ; the table's last row, world
   sub ax, [arc_yc]
-  SATURATE_ON_OVERFLOW
+  call arc_saturate
   mov [arc_last_dy], ax
   mov ax, [arc_yc]
   sub ax, [driver_state + DS_clip_ymin]
@@ -649,11 +609,11 @@ ENTRY thick_arc
   mov byte [driver_state + DS_scratch_use], SCRATCH_USE_SPAN_TABLE
   mov ax, [driver_state + DS_clip_xmax]
   add ax, 2
-  SATURATE_ON_OVERFLOW
+  call arc_saturate
   mov dx, ax
   mov ax, [driver_state + DS_clip_xmin]
   sub ax, 2
-  SATURATE_ON_OVERFLOW
+  call arc_saturate
   xchg ax, dx                   ; ax = left marker, dx = right marker
   mov es, [driver_state + DS_scratch_segment]
   xor di, di
@@ -696,7 +656,7 @@ ENTRY thick_arc
 .not_greater:
   add si, 4
   loop .corner_y
-  CUT_TO_TABLE_ROWS
+  call arc_cut_to_table_rows
   cmp ax, dx
   jg .filled
   mov bx, ax
