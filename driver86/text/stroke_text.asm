@@ -15,9 +15,9 @@
 ; are walked once in font units first, measuring the pen's reach exactly.
 ;
 ; At divisor 1 a glyph whose box of pen positions lies inside the window is
-; drawn straight: each stroke mapped by two adds and handed to the line
-; rasteriser, as line_rel would after finding both ends inside; so is an
-; overbar inside the window. Any other glyph or bar goes through the line
+; drawn straight: each stroke mapped and handed to the line rasteriser
+; without the clip, as line_rel does after finding both ends inside; so is
+; an overbar inside the window. Any other glyph or bar goes through the line
 ; entry.
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
@@ -42,8 +42,6 @@ stroke_direct: db 0             ; 1 when a glyph inside the window may be
   align 2, db 0
 stroke_string: dw 0, 0          ; far pointer to the length byte
 stroke_unit: dw 0               ; s, unsigned (32768 for size -32768)
-stroke_device_dx: dw 0          ; device - world at divisor 1: origin minus
-stroke_device_dy: dw 0          ;   the window's corner
 stroke_start_x: dw 0            ; the start point P
 stroke_start_y: dw 0
 stroke_pens:                    ; the pen: move, then stroke, each called
@@ -104,50 +102,22 @@ stroke_draw_stroke:             ; 2+17+2+17 + 2 x 14 + 2 x 3 + 15 = 87 clocks
   jmp do_line
 
 ; StrokePen::stroke for a glyph whose every pen position lies inside the
-; window at divisor 1: line_rel keeps such a segment whole, so it is mapped
-; and drawn here at once, as draw_clipped_solid of the line family does it
-; (coinciding points one pixel on the screen, axis-parallel lines from
-; their smaller end), and the current position moves to its end.
+; window at divisor 1: line_rel keeps such a segment whole, so it is drawn
+; at once as line_rel draws it after finding both ends inside
+; (draw_clipped_solid of the line family: coinciding points one pixel on
+; the screen, axis-parallel lines from their smaller end), and the current
+; position moves to its end.
 ; In: CX = 2 dx, DX = 2 dy, font units.
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
-stroke_direct_stroke:           ; 38 + 28+6 + 30 + 28+12 + 3+16+3+16 + 15 = 195 clocks
-  STROKE_SCALE                  ;   to the rasteriser, a slanted stroke
+stroke_direct_stroke:
+  STROKE_SCALE
   mov ax, [driver_state + DS_current_x]
   mov bx, [driver_state + DS_current_y]
   add cx, ax
   add dx, bx
   mov [driver_state + DS_current_x], cx
   mov [driver_state + DS_current_y], dx
-  mov si, [stroke_device_dx]
-  mov di, [stroke_device_dy]
-  add ax, si
-  add cx, si
-  add bx, di
-  add dx, di
-  cmp ax, cx
-  jne .not_vertical
-  cmp bx, dx
-  je .point
-  jl .draw
-  jmp short .exchange
-.not_vertical:
-  cmp bx, dx
-  jne .draw
-  cmp ax, cx
-  jle .draw
-.exchange:
-  xchg ax, cx
-  xchg bx, dx
-.draw:
-  jmp solid_line_raster
-.point:
-  cmp cx, SCREEN_MAX_X          ; unsigned: negative x is off the screen too
-  ja .off
-  cmp dx, SCREEN_MAX_Y
-  ja .off
-  CALL_RASTER point
-.off:
-  ret
+  jmp draw_clipped_solid
 
 ; A corner of a glyph's box scaled from a coordinate.
 ; In: AL = font units (signed); CX = the coordinate. Out: AX = CX + AL s.
@@ -461,13 +431,7 @@ stroke_draw:
   xor al, al
   cmp word [driver_state + DS_zoom], 1
   jne .direct_set
-  mov ax, [driver_state + DS_origin_x]
-  sub ax, [driver_state + DS_clip_xmin]
-  mov [stroke_device_dx], ax
-  mov ax, [driver_state + DS_origin_y]
-  sub ax, [driver_state + DS_clip_ymin]
-  mov [stroke_device_dy], ax
-  mov al, 1
+  inc ax                        ; 1: divisor 1
 .direct_set:
   mov [stroke_direct], al
   call stroke_walk
