@@ -219,18 +219,13 @@ stroke_measure:
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
 stroke_walk:
   mov byte [stroke_index], 0
-  cmp byte [stroke_vertical], 0
-  je .character
   mov cx, -2 * STROKE_LINE_STEP_X
   mov dx, -2 * STROKE_LINE_STEP_Y
-  call [stroke_pens]
+  call .line_move
 .character:
-  cmp byte [stroke_vertical], 0
-  je .origin
   mov cx, 2 * STROKE_LINE_STEP_X
   mov dx, 2 * STROKE_LINE_STEP_Y
-  call [stroke_pens]
-.origin:
+  call .line_move
   ; The code: character i lies at offset 1 + i, wrapping in its segment.
   les bx, [stroke_string]
   mov al, [stroke_index]
@@ -294,6 +289,12 @@ stroke_walk:
   mov al, [stroke_index]
   cmp al, [stroke_count]
   jne .character
+  ret
+.line_move:                     ; a move of vertical text only
+  cmp byte [stroke_vertical], 0
+  je .flat
+  jmp [stroke_pens]
+.flat:
   ret
 
 ; Whether a*s <= limit, for the reach checks. In: AX = a (unsigned),
@@ -375,10 +376,10 @@ stroke_draw:
   jbe .larger
   mov cx, ax
 .larger:
-  cmp cx, 0x7FFF
-  ja .measure
-  neg cx
-  add cx, 0x7FFF                ; cx = 32767 - max(|P.x|, |P.y|)
+  mov ax, 0x7FFF
+  sub ax, cx
+  jb .measure                   ; |P| = 32768
+  xchg ax, cx                   ; cx = 32767 - max(|P.x|, |P.y|)
   mov al, [stroke_count]
   xor ah, ah
   inc ax
