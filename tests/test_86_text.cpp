@@ -289,6 +289,54 @@ TEST(Image86Text, StringsReadAsTheNativeBuildReadsThem) {
     d.expect_same_state();
 }
 
+// A length-prefixed string that lies in the frame buffer, under the cells
+// it draws: each character is read when its cell comes, so ink of the cells
+// before it can change it (and a character can become a control code or
+// take an overbar). Off a byte boundary a cell's row reaches into the next
+// byte, which holds the next character.
+TEST(Image86Text, StringInTheFrameBufferIsReadCellByCell) {
+    struct Case {
+        const char* what;
+        int x, y;      // the first cell, world = device
+        int row;       // the frame-buffer row holding the string, from byte 0
+        bool xor_mode;
+    };
+    const Case cases[] = {
+        {"bit position 4, the string on the row above the baseline", 4, 100, 99, false},
+        {"bit position 1, the string near the top, XOR", 1, 100, 94, true},
+        {"bit position 7, the string on a middle row", 7, 100, 96, false},
+        {"bit position 3, the string on a middle row, XOR", 3, 100, 97, true},
+        {"on a byte boundary, each cell inking the next character", 16, 200, 196, false},
+    };
+    const std::string chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DualSession d;
+        d.install();
+        set_window(d, kScreen);
+        d.call(c.xor_mode ? "set_xor_mode" : "set_or_mode", {});
+        const mcga::FarPtr at{static_cast<uint16_t>(80 * c.row), 0xA000};
+        d.on_both([&](pcmodel::Machine& m) {
+            m.write8(pcmodel::linear(at), static_cast<uint8_t>(chars.size()));
+            for (size_t i = 0; i < chars.size(); ++i)
+                m.write8(pcmodel::linear(at) + 1 + i, static_cast<uint8_t>(chars[i]));
+        });
+        const std::vector<uint8_t> before = d.frame_buffer();
+        std::vector<uint16_t> a;
+        host::push_far(a, at);
+        a.push_back(w(c.x));
+        a.push_back(w(c.y));
+        d.call("text", a);
+        d.expect_same_state();
+        const std::vector<uint8_t> after = d.frame_buffer();
+        // The case means something only when drawing changed characters
+        // that were still to be read.
+        bool changed = false;
+        for (size_t i = 2; i <= chars.size(); ++i) changed |= after[80 * c.row + i] != before[80 * c.row + i];
+        EXPECT_TRUE(changed);
+    }
+}
+
 // ---- seeded random text calls
 
 TEST(Image86Text, RandomTextCallsAgreeWithTheNativeBuild) {

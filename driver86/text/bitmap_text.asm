@@ -13,10 +13,10 @@ section data
 bitmap_font:                    ; codes 0x20..0x7F, 8 bytes each, bottom row first
   EMIT_BITMAP_FONT
 ; The string being drawn, one call at a time.
-text_cells: times TEXT_BUFFER_BYTES - 1 db 0   ; its characters
-text_cells_left: dw 0
+text_segment: dw 0              ; the segment of its characters
+text_blit: dw 0                 ; glyph_cell of the write mode in force
 text_device_shift: dw 0         ; device column - world column of every cell
-text_bar_mask: db 0             ; 0x80 when the bar's row is on the screen
+text_bar_mask: db 0             ; 0xFF when the bar's row is on the screen
 section image
 
 LAST_CELL_COLUMN equ SCREEN_MAX_X + 1 - 8   ; the last left column on the screen
@@ -56,8 +56,10 @@ draw_glyph:
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
 ;
 ; All cells of a string share one bit position and one row, so the blit's
-; form (one a bit position), the bar's test and the frame-buffer byte are set
-; once a string; the byte then steps by one a cell.
+; shift, the bar's test and the frame-buffer byte are set once a string;
+; the byte then steps by one a cell. Each character is read from the
+; string's own place when its cell comes, after the cells before it are
+; drawn. Offsets wrap within the string's segment.
 draw_string:
   cmp word [driver_state + DS_zoom], 1
   jne .done
@@ -65,61 +67,38 @@ draw_string:
   test al, al
   jz .done
   xor ah, ah
-  mov [text_cells_left], ax
+  push bp
+  mov bp, ax                    ; bp = cells left
   ; The whole-string test: every row of the cells inside the window.
   shl ax, 1
   shl ax, 1
   shl ax, 1
   add ax, cx                    ; x + 8 n
   cmp ax, [driver_state + DS_clip_xmin]
-  jl .done
+  jl .end
   cmp cx, [driver_state + DS_clip_xmax]
-  jg .done
+  jg .end
   cmp dx, [driver_state + DS_clip_ymax]
-  jg .done
+  jg .end
   mov ax, dx
   sub ax, 7
   cmp ax, [driver_state + DS_clip_ymin]
-  jl .done
+  jl .end
   ; Divisor 1: the mapping without the ZoomTable. A window that maps the
-  ; rows off the screen leaves the string out whole.
+  ; rows off the screen leaves the string out whole: Y - 7 (unsigned)
+  ; beyond the rows from FIRST_BASELINE to SCREEN_MAX_Y.
   sub dx, [driver_state + DS_clip_ymin]
   add dx, [driver_state + DS_origin_y]
-  cmp dx, FIRST_BASELINE
-  jl .done
-  cmp dx, SCREEN_MAX_Y
-  jg .done
-  ; The characters into DS, unless they are there already (the TextBuffer).
-  ; Offsets wrap within the string's segment, as movsb's do.
-  inc bx
-  mov ax, es
-  mov si, ds
-  cmp ax, si
-  jne .copy
-  cmp bx, text_buffer + 1
-  je .near
-.copy:
-  push cx
-  push ds
-  mov si, bx
-  mov cx, [text_cells_left]
-  mov bx, ds
-  mov es, bx
-  mov ds, ax
-  mov di, text_cells
-  rep movsb                     ; 9 + 17 a character
-  pop ds
-  pop cx
-  mov bx, text_cells
-.near:
-  push bp
-  push bx                       ; the characters
+  mov ax, dx
+  sub ax, FIRST_BASELINE
+  cmp ax, SCREEN_MAX_Y - FIRST_BASELINE
+  ja .end
+  inc bx                        ; es:bx = the first character
+  mov [text_segment], es
   ; The bar's row is on the screen from baseline 9 on.
-  xor al, al
   cmp dx, 9
-  jl .bar_set
-  mov al, 0x80
-.bar_set:
+  cmc
+  sbb al, al
   mov [text_bar_mask], al
   mov ax, [driver_state + DS_origin_x]
   sub ax, [driver_state + DS_clip_xmin]
@@ -136,16 +115,13 @@ draw_string:
   sar ax, 1
   sar ax, 1
   add di, ax
-  and cl, 7
-  call glyph_form               ; bx = the slot of the form of bit position cl
+  and cl, 7                     ; cl = the bit position (the blit keeps CX)
   mov si, [raster_ops]
-  mov bp, [si + bx]             ; bp = the blit of this form and write mode
-  mov ax, FRAME_BUFFER_SEGMENT
-  mov es, ax
-  mov cl, [text_cells_left]     ; cl = cells left (the blits keep CX)
-  pop bx
-.cell:                          ; bx = the character, dx = its world column
-  mov al, [bx]
+  mov ax, [si + RASTER_glyph_cell]
+  mov [text_blit], ax           ; the blit of the write mode in force
+.cell:                          ; es:bx = the character, dx = its world column
+  mov es, [text_segment]
+  mov al, [es:bx]
   inc bx
   cmp dx, [driver_state + DS_clip_xmin]
   jl .next                      ; begins left of the window: dropped
@@ -169,11 +145,13 @@ draw_string:
   shl si, 1
   shl si, 1
   add si, bitmap_font
-  call bp
+  mov ax, FRAME_BUFFER_SEGMENT
+  mov es, ax
+  call [text_blit]
 .next:
   inc di
   add dx, 8
-  dec cl
+  dec bp
   jnz .cell
 .end:
   pop bp

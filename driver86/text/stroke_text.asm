@@ -15,9 +15,9 @@
 ; are walked once in font units first, measuring the pen's reach exactly.
 ;
 ; At divisor 1 a glyph whose box of pen positions lies inside the window is
-; drawn straight: each stroke mapped by two adds and handed to the line
-; rasteriser, as line_rel would after finding both ends inside; so is an
-; overbar inside the window. Any other glyph or bar goes through the line
+; drawn straight: each stroke mapped and handed to the line rasteriser
+; without the clip, as line_rel does after finding both ends inside; so is
+; an overbar inside the window. Any other glyph or bar goes through the line
 ; entry.
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
@@ -33,7 +33,7 @@ STROKE_ADVANCE equ 8
 section data
 symbol_escape: db 0             ; armed by the escape, for one character
 ; One call's string and how it is walked.
-stroke_vertical: db 0           ; 1 for a negative size
+stroke_vertical: db 0           ; nonzero for a negative size
 stroke_escape: db 0             ; symbol_escape as the call found it
 stroke_count: db 0              ; n, 1..255
 stroke_index: db 0              ; the character being walked
@@ -42,20 +42,22 @@ stroke_direct: db 0             ; 1 when a glyph inside the window may be
   align 2, db 0
 stroke_string: dw 0, 0          ; far pointer to the length byte
 stroke_unit: dw 0               ; s, unsigned (32768 for size -32768)
-stroke_device_dx: dw 0          ; device - world at divisor 1: origin minus
-stroke_device_dy: dw 0          ;   the window's corner
 stroke_start_x: dw 0            ; the start point P
 stroke_start_y: dw 0
 stroke_pens:                    ; the pen: move, then stroke, each called
   dw 0, 0                       ;   with CX = 2 dx, DX = 2 dy (font units)
-; The reach of the measuring walk, font units.
-stroke_at_x: dw 0
-stroke_at_y: dw 0
+; The reach of the measuring walk, font units: each axis' least and
+; greatest pen position and where the pen is, then the longest move.
+stroke_reach_x:
 stroke_xmin: dw 0
 stroke_xmax: dw 0
+stroke_at_x: dw 0
+stroke_reach_y:
 stroke_ymin: dw 0
 stroke_ymax: dw 0
+stroke_at_y: dw 0
 stroke_longest: dw 0
+STROKE_REACH_WORDS equ ($ - stroke_reach_x) / 2
 ; k * s for k = -STROKE_MAX_STEP .. STROKE_MAX_STEP, built when a call
 ; draws at another s than the table holds (0: none yet; s is never 0 here).
 stroke_table_unit: dw 0
@@ -100,49 +102,32 @@ stroke_draw_stroke:             ; 2+17+2+17 + 2 x 14 + 2 x 3 + 15 = 87 clocks
   jmp do_line
 
 ; StrokePen::stroke for a glyph whose every pen position lies inside the
-; window at divisor 1: line_rel keeps such a segment whole, so it is mapped
-; and drawn here at once, as draw_clipped_solid of the line family does it
-; (coinciding points one pixel on the screen, axis-parallel lines from
-; their smaller end), and the current position moves to its end.
+; window at divisor 1: line_rel keeps such a segment whole, so it is drawn
+; at once as line_rel draws it after finding both ends inside
+; (draw_clipped_solid of the line family: coinciding points one pixel on
+; the screen, axis-parallel lines from their smaller end), and the current
+; position moves to its end.
 ; In: CX = 2 dx, DX = 2 dy, font units.
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
-stroke_direct_stroke:           ; 38 + 28+6 + 30 + 28+12 + 3+16+3+16 + 15 = 195 clocks
-  STROKE_SCALE                  ;   to the rasteriser, a slanted stroke
+stroke_direct_stroke:
+  STROKE_SCALE
   mov ax, [driver_state + DS_current_x]
   mov bx, [driver_state + DS_current_y]
   add cx, ax
   add dx, bx
   mov [driver_state + DS_current_x], cx
   mov [driver_state + DS_current_y], dx
-  mov si, [stroke_device_dx]
-  mov di, [stroke_device_dy]
-  add ax, si
-  add cx, si
-  add bx, di
-  add dx, di
-  cmp ax, cx
-  jne .not_vertical
-  cmp bx, dx
-  je .point
-  jl .draw
-  jmp short .exchange
-.not_vertical:
-  cmp bx, dx
-  jne .draw
-  cmp ax, cx
-  jle .draw
-.exchange:
-  xchg ax, cx
-  xchg bx, dx
-.draw:
-  jmp solid_line_raster
-.point:
-  cmp cx, SCREEN_MAX_X          ; unsigned: negative x is off the screen too
-  ja .off
-  cmp dx, SCREEN_MAX_Y
-  ja .off
-  CALL_RASTER point
-.off:
+  jmp draw_clipped_solid
+
+; A corner of a glyph's box scaled from a coordinate.
+; In: AL = font units (signed); CX = the coordinate. Out: AX = CX + AL s.
+; Destroys: BX, flags
+stroke_box_edge:
+  cbw
+  shl ax, 1
+  xchg ax, bx
+  mov ax, [stroke_multiples + bx]
+  add ax, cx
   ret
 
 ; Chooses the stroke pen of the glyph whose program SI points at: straight
@@ -153,38 +138,23 @@ stroke_direct_stroke:           ; 38 + 28+6 + 30 + 28+12 + 3+16+3+16 + 15 = 195 
 stroke_choose_pen:
   mov cx, [driver_state + DS_current_x]
   mov al, [si - 4]              ; xmin
-  cbw
-  shl ax, 1
-  mov bx, ax
-  mov ax, [stroke_multiples + bx]
-  add ax, cx
+  call stroke_box_edge
   cmp ax, [driver_state + DS_clip_xmin]
   jl .through_line
   mov al, [si - 3]              ; xmax
-  cbw
-  shl ax, 1
-  mov bx, ax
-  mov ax, [stroke_multiples + bx]
-  add ax, cx
+  call stroke_box_edge
   cmp ax, [driver_state + DS_clip_xmax]
   jg .through_line
   mov cx, [driver_state + DS_current_y]
   mov al, [si - 2]              ; ymin
-  cbw
-  shl ax, 1
-  mov bx, ax
-  mov ax, [stroke_multiples + bx]
-  add ax, cx
+  call stroke_box_edge
   cmp ax, [driver_state + DS_clip_ymin]
   jl .through_line
   mov al, [si - 1]              ; ymax
-  cbw
-  shl ax, 1
-  mov bx, ax
-  mov ax, [stroke_multiples + bx]
-  add ax, cx
+  call stroke_box_edge
   cmp ax, [driver_state + DS_clip_ymax]
   jg .through_line
+.direct:
   mov word [stroke_pens + 2], stroke_direct_stroke
   ret
 .through_line:
@@ -198,68 +168,46 @@ stroke_choose_pen:
 stroke_choose_bar_pen:
   mov ax, [driver_state + DS_current_y]
   cmp ax, [driver_state + DS_clip_ymin]
-  jl .through_line
+  jl stroke_choose_pen.through_line
   cmp ax, [driver_state + DS_clip_ymax]
-  jg .through_line
+  jg stroke_choose_pen.through_line
   mov ax, [driver_state + DS_current_x]
   cmp ax, [driver_state + DS_clip_xmin]
-  jl .through_line
+  jl stroke_choose_pen.through_line
   add ax, [stroke_multiples + 2 * STROKE_ADVANCE]
   cmp ax, [driver_state + DS_clip_xmax]
-  jg .through_line
-  mov word [stroke_pens + 2], stroke_direct_stroke
-  ret
-.through_line:
-  mov word [stroke_pens + 2], stroke_draw_stroke
-  ret
+  jg stroke_choose_pen.through_line
+  jmp short stroke_choose_pen.direct
 
 ; Extent::move and Extent::stroke: the pen's reach in font units.
-; In: CX = 2 dx, DX = 2 dy, font units. Destroys: AX, BX, CX, DX, flags
+; In: CX = 2 dx, DX = 2 dy, font units. Destroys: AX, CX, DX, SI, flags
 stroke_measure:
+  push dx
+  mov si, stroke_reach_x
+  call .axis
+  pop cx
+.axis:                          ; CX = 2 d; SI = the axis' least, greatest, at
   sar cx, 1
-  sar dx, 1
-  mov bx, [stroke_longest]
   mov ax, cx
-  test ax, ax
-  jns .dx_abs
-  neg ax
-.dx_abs:
-  cmp ax, bx
-  jle .dx_kept
-  mov bx, ax
-.dx_kept:
-  mov ax, dx
-  test ax, ax
-  jns .dy_abs
-  neg ax
-.dy_abs:
-  cmp ax, bx
-  jle .dy_kept
-  mov bx, ax
-.dy_kept:
-  mov [stroke_longest], bx
-  mov ax, [stroke_at_x]
+  cwd
+  xor ax, dx
+  sub ax, dx                    ; |d|
+  cmp ax, [stroke_longest]
+  jle .kept
+  mov [stroke_longest], ax
+.kept:
+  mov ax, [si + 4]
   add ax, cx
-  mov [stroke_at_x], ax
-  cmp ax, [stroke_xmin]
-  jge .x_low
-  mov [stroke_xmin], ax
-.x_low:
-  cmp ax, [stroke_xmax]
-  jle .x_high
-  mov [stroke_xmax], ax
-.x_high:
-  mov ax, [stroke_at_y]
-  add ax, dx
-  mov [stroke_at_y], ax
-  cmp ax, [stroke_ymin]
-  jge .y_low
-  mov [stroke_ymin], ax
-.y_low:
-  cmp ax, [stroke_ymax]
-  jle .y_high
-  mov [stroke_ymax], ax
-.y_high:
+  mov [si + 4], ax              ; the pen's new position
+  cmp ax, [si]
+  jge .low
+  mov [si], ax
+.low:
+  cmp ax, [si + 2]
+  jle .high
+  mov [si + 2], ax
+.high:
+  add si, stroke_reach_y - stroke_reach_x
   ret
 
 ; walk_string (text/stroke_text.cpp): every pen move of the string in font
@@ -271,18 +219,13 @@ stroke_measure:
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
 stroke_walk:
   mov byte [stroke_index], 0
-  cmp byte [stroke_vertical], 0
-  je .character
   mov cx, -2 * STROKE_LINE_STEP_X
   mov dx, -2 * STROKE_LINE_STEP_Y
-  call [stroke_pens]
+  call .line_move
 .character:
-  cmp byte [stroke_vertical], 0
-  je .origin
   mov cx, 2 * STROKE_LINE_STEP_X
   mov dx, 2 * STROKE_LINE_STEP_Y
-  call [stroke_pens]
-.origin:
+  call .line_move
   ; The code: character i lies at offset 1 + i, wrapping in its segment.
   les bx, [stroke_string]
   mov al, [stroke_index]
@@ -347,6 +290,12 @@ stroke_walk:
   cmp al, [stroke_count]
   jne .character
   ret
+.line_move:                     ; a move of vertical text only
+  cmp byte [stroke_vertical], 0
+  je .flat
+  jmp [stroke_pens]
+.flat:
+  ret
 
 ; Whether a*s <= limit, for the reach checks. In: AX = a (unsigned),
 ; CX = limit (unsigned). Out: CF set when a*s > limit. Destroys: AX, DX
@@ -362,32 +311,29 @@ stroke_scaled_above:
 
 ; Extent::fits (text/stroke_text.cpp): whether every move scaled by s and
 ; every pen position reached from P fits a signed 16-bit word.
-; In: the measured reach. Out: CF set when not. Destroys: AX, CX, DX, flags
+; In: the measured reach. Out: CF set when not. Destroys: AX, BX, CX, DX, SI, flags
 stroke_reach_fits:
   mov ax, [stroke_longest]
   mov cx, 0x7FFF
   call stroke_scaled_above
   jc .done
+  mov si, stroke_reach_x
+  mov bx, stroke_start_x
+  call .axis
+  jc .done
+  mov si, stroke_reach_y
+  mov bx, stroke_start_y
+.axis:                          ; SI = the axis' least and greatest, BX = P's
   ; P + min s >= -32768: |min| s <= P + 32768; P + max s <= 32767:
   ; max s <= 32767 - P, that is the complement of P + 32768.
-  mov cx, [stroke_start_x]
+  mov cx, [bx]
   xor cx, 0x8000
-  mov ax, [stroke_xmin]
+  lodsw
   neg ax
   call stroke_scaled_above
   jc .done
   not cx
-  mov ax, [stroke_xmax]
-  call stroke_scaled_above
-  jc .done
-  mov cx, [stroke_start_y]
-  xor cx, 0x8000
-  mov ax, [stroke_ymin]
-  neg ax
-  call stroke_scaled_above
-  jc .done
-  not cx
-  mov ax, [stroke_ymax]
+  lodsw
   call stroke_scaled_above
 .done:
   ret
@@ -409,12 +355,10 @@ stroke_draw:
   mov [stroke_count], cl
   mov [stroke_string], bx
   mov [stroke_string + 2], es
-  mov byte [stroke_vertical], 0
-  test ax, ax
-  jns .unit
-  neg ax                        ; -32768 stays 8000h: s = 32768
-  mov byte [stroke_vertical], 1
-.unit:
+  cwd
+  mov [stroke_vertical], dl     ; FFh for a negative size
+  xor ax, dx
+  sub ax, dx                    ; -32768 stays 8000h: s = 32768
   mov [stroke_unit], ax
   mov al, [symbol_escape]
   mov [stroke_escape], al
@@ -432,10 +376,10 @@ stroke_draw:
   jbe .larger
   mov cx, ax
 .larger:
-  cmp cx, 0x7FFF
-  ja .measure
-  neg cx
-  add cx, 0x7FFF                ; cx = 32767 - max(|P.x|, |P.y|)
+  mov ax, 0x7FFF
+  sub ax, cx
+  jb .measure                   ; |P| = 32768
+  xchg ax, cx                   ; cx = 32767 - max(|P.x|, |P.y|)
   mov al, [stroke_count]
   xor ah, ah
   inc ax
@@ -445,14 +389,12 @@ stroke_draw:
   jnc .draw
 .measure:
   ; Walk the string in font units and check the exact reach.
+  push ds
+  pop es
+  mov di, stroke_reach_x
+  mov cx, STROKE_REACH_WORDS
   xor ax, ax
-  mov [stroke_at_x], ax
-  mov [stroke_at_y], ax
-  mov [stroke_xmin], ax
-  mov [stroke_xmax], ax
-  mov [stroke_ymin], ax
-  mov [stroke_ymax], ax
-  mov [stroke_longest], ax
+  rep stosw
   mov ax, stroke_measure
   mov [stroke_pens], ax
   mov [stroke_pens + 2], ax
@@ -490,13 +432,7 @@ stroke_draw:
   xor al, al
   cmp word [driver_state + DS_zoom], 1
   jne .direct_set
-  mov ax, [driver_state + DS_origin_x]
-  sub ax, [driver_state + DS_clip_xmin]
-  mov [stroke_device_dx], ax
-  mov ax, [driver_state + DS_origin_y]
-  sub ax, [driver_state + DS_clip_ymin]
-  mov [stroke_device_dy], ax
-  mov al, 1
+  inc ax                        ; 1: divisor 1
 .direct_set:
   mov [stroke_direct], al
   call stroke_walk
@@ -509,12 +445,23 @@ stroke_draw:
   ret
 
 ; stroke_text_at (text/stroke_text.cpp): the bitmap substitution, or the
-; current position set to (x, y) and the stroke drawing.
+; current position set to (x, y) and the stroke drawing. The relative
+; entries come here with (x, y) = the current position moved by (dx, dy),
+; as move_rel and text_rel leave it.
 ; In:  ES:BX = a length-prefixed string; CX = x, DX = y, world; AX = size
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
 stroke_text_at:
-  call stroke_substitutes
+  ; bitmap_substitutes: size 1 at divisor 1 is the bitmap font's own size,
+  ; except for a lone character of code 20h or less.
+  cmp ax, 1
   jne .strokes
+  cmp word [driver_state + DS_zoom], 1
+  jne .strokes
+  cmp byte [es:bx], 1
+  jne .bitmap
+  cmp byte [es:bx + 1], 0x20
+  jbe .strokes
+.bitmap:
   call do_text
   mov byte [symbol_escape], 0
   ret
@@ -522,26 +469,6 @@ stroke_text_at:
   mov [driver_state + DS_current_x], cx
   mov [driver_state + DS_current_y], dx
   jmp stroke_draw
-
-; bitmap_substitutes (text/stroke_text.cpp): size 1 at divisor 1 is the
-; bitmap font's own size, except for a lone character of code 20h or less.
-; In:  ES:BX = a length-prefixed string; AX = size
-; Out: ZF set when bitmap text draws the string. Destroys: flags
-stroke_substitutes:
-  cmp ax, 1
-  jne .done
-  cmp word [driver_state + DS_zoom], 1
-  jne .done
-  cmp byte [es:bx], 1
-  jne .yes
-  cmp byte [es:bx + 1], 0x20
-  ja .yes
-  cmp ax, 0                     ; ZF clear: strokes
-  ret
-.yes:
-  cmp ax, ax
-.done:
-  ret
 
 ; mcga::entry_stroke_text (text/stroke_text.cpp)
 ; Entry 39. In: [arg_string] far, [arg_x], [arg_y] world, [arg_size].
@@ -553,12 +480,13 @@ ENTRY stroke_text
   cmp byte [es:bx + 1], STROKE_ESCAPE_MARKER
   jne .string
   mov byte [symbol_escape], 1
-  EXIT
+  jmp short .done
 .string:
   mov cx, [arg_x]
   mov dx, [arg_y]
   mov ax, [arg_size]
   call stroke_text_at
+.done:
   EXIT
 END_ENTRY
 
@@ -569,56 +497,41 @@ ENTRY stroke_text_rel
   les bx, [arg_string]
   mov cx, [arg_dx]
   mov dx, [arg_dy]
+  add cx, [driver_state + DS_current_x]
+  add dx, [driver_state + DS_current_y]
   mov ax, [arg_size]
-  call stroke_substitutes
-  jne .strokes
-  call do_text_rel
-  mov byte [symbol_escape], 0
-  EXIT
-.strokes:
-  add [driver_state + DS_current_x], cx
-  add [driver_state + DS_current_y], dx
-  call stroke_draw
+  call stroke_text_at
   EXIT
 END_ENTRY
 
-; mcga::entry_stroke_text_cstr (text/stroke_text.cpp)
+; mcga::entry_stroke_text_cstr (text/stroke_text.cpp): the string into the
+; TextBuffer, then stroke_text_at from (x, y).
 ; Entry 35. In: [arg_limit], [arg_string] far, [arg_x], [arg_y] world,
 ; [arg_size]. Destroys: AX, BX, CX, DX, ES
 ENTRY stroke_text_cstr
-  mov ax, [arg_x]
-  mov [driver_state + DS_current_x], ax
-  mov ax, [arg_y]
-  mov [driver_state + DS_current_y], ax
   mov ax, [arg_limit]
   les bx, [arg_string]
-  mov di, [arg_size]
-  call stroke_text_buffered
+  call text_from_cstring        ; es:bx = the TextBuffer
+  mov cx, [arg_x]
+  mov dx, [arg_y]
+  mov ax, [arg_size]
+  call stroke_text_at
   EXIT
 END_ENTRY
 
-; mcga::entry_stroke_text_cstr_rel (text/stroke_text.cpp)
+; mcga::entry_stroke_text_cstr_rel (text/stroke_text.cpp): the string into
+; the TextBuffer, then stroke_text_at from the current position moved.
 ; Entry 36. In: [arg_limit], [arg_string] far, [arg_dx], [arg_dy] world,
 ; [arg_size]. Destroys: AX, BX, CX, DX, ES
 ENTRY stroke_text_cstr_rel
-  mov ax, [arg_dx]
-  add [driver_state + DS_current_x], ax
-  mov ax, [arg_dy]
-  add [driver_state + DS_current_y], ax
   mov ax, [arg_limit]
   les bx, [arg_string]
-  mov di, [arg_size]
-  call stroke_text_buffered
+  call text_from_cstring        ; es:bx = the TextBuffer
+  mov cx, [arg_dx]
+  mov dx, [arg_dy]
+  add cx, [driver_state + DS_current_x]
+  add dx, [driver_state + DS_current_y]
+  mov ax, [arg_size]
+  call stroke_text_at
   EXIT
 END_ENTRY
-
-; The common part of entries 35 and 36, the current position already set:
-; the string into the TextBuffer, then stroke_text_at from the position.
-; In:  AX = limit; ES:BX = the NUL-terminated string; DI = size
-; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
-stroke_text_buffered:
-  call text_from_cstring        ; es:bx = the TextBuffer (di kept)
-  mov cx, [driver_state + DS_current_x]
-  mov dx, [driver_state + DS_current_y]
-  mov ax, di
-  jmp stroke_text_at
