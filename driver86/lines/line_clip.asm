@@ -83,9 +83,10 @@ clip_cut:
   ret
 
 ; mcga::clip_segment (lines/line_clip.cpp)
-; In:  AX = x1, BX = y1, CX = x2, DX = y2 world; the clip window is not empty
+; In:  AX = x1, BX = y1, CX = x2, DX = y2 world
 ; Out: CF clear: AX, BX, CX, DX = the segment moved onto the window (its end
-;      points may come back exchanged); CF set: it misses the window
+;      points may come back exchanged); CF set: it misses the window, or the
+;      window is empty (a minimum above its maximum)
 ; Destroys: SI, DI, flags (AX..DX also when refused)
 clip_segment:
   ; Most segments lie inside: four comparisons a point and nothing to cut.
@@ -107,7 +108,13 @@ clip_segment:
   jg .general
   clc
   ret
-.general:
+.general:                       ; (a point inside means a window not empty)
+  mov si, [driver_state + DS_clip_xmin]
+  cmp si, [driver_state + DS_clip_xmax]
+  jg .miss
+  mov si, [driver_state + DS_clip_ymin]
+  cmp si, [driver_state + DS_clip_ymax]
+  jg .miss
   mov [clip_seg_x1], ax
   mov [clip_seg_y1], bx
   mov [clip_seg_x2], cx
