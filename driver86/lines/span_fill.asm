@@ -109,37 +109,21 @@ span_rows:
   adc dx, 0
   ret
 
-; extend_span (lines/span_fill.cpp): ignores a point outside the table's
-; rows, else widens its row to hold x.
-; %1 = x, %2 = y (registers other than AX, BX); ES = the table.
-; Destroys: AX, BX, flags
-%macro SPAN_EXTEND 2
-  cmp %2, [sf_min_y]
-  jl %%outside
-  cmp %2, [sf_bottom]
-  jg %%outside
-  mov bx, %2
-  sub bx, [sf_min_y]
-  shl bx, 1
-  shl bx, 1
-  mov ax, %1
-  SPAN_WIDEN
-%%outside:
-%endmacro
-
 ; The set-up shared by both walks of walk_major (lines/span_fill.cpp): the
 ; ends ordered by p, the error term and its two steps, the minor step.
-; In:  AX = pa, BX = qa, CX = pb, DX = qb, SI = du (1 .. 32767), DI = dv
-;      (below du)
+; In:  AX = pa, BX = qa, CX = pb, DX = qb, SI = du (0 .. 32767), DI = dv
+;      (at most du; with dv = du every step is also a step of q, as
+;      walk_edge's 45-degree walk has it)
 ; Out: SI = p, DI = q at the first point, CX = du (the steps after it),
 ;      DX = the step of q (+-1), BP = the error term (a step of q is due
 ;      when BP >= sf_t), sf_t = 2 du - 2 dv, sf_inc = 2 dv
-%macro WALK_START 0
+; Destroys: AX, BX, flags
+walk_start:
   cmp cx, ax
-  jge %%ordered
+  jge .ordered
   xchg ax, cx
   xchg bx, dx
-%%ordered:
+.ordered:
   mov bp, di
   shl bp, 1
   mov [sf_inc], bp              ; 2 dv
@@ -153,12 +137,12 @@ span_rows:
   lea bp, [si - 1]              ; d > 0 exactly when bp >= 2 du - 2 dv
   cmp bx, dx
   mov dx, 1
-  jle %%stepped
+  jle .stepped
   mov dx, -1
-%%stepped:
+.stepped:
   mov si, ax                    ; si = p
   mov di, bx                    ; di = q
-%endmacro
+  ret
 
 ; walk_major with x the major axis (p = x, q = y). The table's rows are
 ; one stretch of q, which moves one way only: outside it the walk only
@@ -166,10 +150,10 @@ span_rows:
 ; away from it; inside it the row offset and a count of the rows left
 ; follow q's steps. The first point of a row widens both words, the points
 ; after it in the same row (further right) the right word only.
-; In:  as WALK_START; ES = the table
+; In:  as walk_start; ES = the table
 ; Destroys: AX, BX, CX, DX, SI, DI, BP, flags
 %macro WALK_SHALLOW 0
-  WALK_START
+  call walk_start
   mov ax, 4
   test dx, dx
   jns %%row_step
@@ -243,10 +227,10 @@ span_rows:
 ; The rows of the table are one stretch of p: the steps above it only move
 ; the error term on, the walk stops at its last row, and inside it the row
 ; offset moves on by 4 a step with no test.
-; In:  as WALK_START; ES = the table
+; In:  as walk_start; ES = the table
 ; Destroys: AX, BX, CX, DX, SI, DI, BP, flags
 %macro WALK_STEEP 0
-  WALK_START
+  call walk_start
 %%above:                        ; rows above the table: k = min_y - p steps
   cmp si, [sf_min_y]            ; at once, the error term moved on by k 2 dv
   jge %%reached                 ; and q by the 2 du it passes (one MUL and
@@ -282,9 +266,9 @@ span_rows:
   mov cx, ax
 %%counted:
   inc cx                        ; the points to record
-%%row:                          ; per row: 2 + ~52 (widen) + 3 + 4 + 4 + 15 + 4
-  mov ax, di                    ; + 15 + 15 = ~114 clocks
-  SPAN_WIDEN
+%%row:                          ; per row: 2 + ~87 (widen) + 3 + 4 + 4 + 15 + 4
+  mov ax, di                    ; + 15 + 15 = ~149 clocks
+  call span_widen
   dec cx
   jz %%done
   add bx, 4
@@ -302,7 +286,9 @@ span_rows:
 ; SpanTable::walk_edge (lines/span_fill.cpp): every point of the edge from
 ; (xa, ya) to (xb, yb), both ends included, as the line rasteriser walks it.
 ; The extents are at most 32767 (the band's edges are the line itself or
-; twice the corner offset).
+; twice the corner offset). An edge at 45 degrees, or a single point,
+; takes the x-major walk: with dv = du every step is also a step of y, so
+; it records the same v + 1 points as the 45-degree walk.
 ; In:  AX = xa, BX = ya, CX = xb, DX = yb (span units); ES = the table
 ; Destroys: AX, BX, CX, DX, SI, DI, flags
 walk_edge:
@@ -318,35 +304,7 @@ walk_edge:
   neg di                        ; di = v
 .v:
   cmp si, di
-  ja .x_major
   jb .y_major
-  ; 45 degrees, or a single point: v + 1 points from the smaller y.
-  mov si, cx
-  sub si, ax
-  mov bp, dx
-  sub bp, bx
-  cmp si, bp
-  mov bp, 1
-  je .diagonal_step
-  mov bp, -1
-.diagonal_step:
-  cmp dx, bx
-  jge .diagonal_start
-  mov ax, cx
-  mov bx, dx
-.diagonal_start:
-  mov cx, di
-  inc cx
-  mov si, ax
-  mov di, bx
-.diagonal:
-  SPAN_EXTEND si, di
-  add si, bp
-  inc di
-  loop .diagonal
-  pop bp
-  ret
-.x_major:
   WALK_SHALLOW
   pop bp
   ret
