@@ -316,6 +316,15 @@ walk_edge:
   pop bp
   ret
 
+; walk_edge from the corner at SI to the corner at DI, (x, y) words.
+; Destroys: AX, BX, CX, DX, SI, DI, flags
+walk_corners:
+  mov ax, [si]
+  mov bx, [si + 2]
+  mov cx, [di]
+  mov dx, [di + 2]
+  jmp walk_edge
+
 ; mcga::fill_band_spans (lines/span_fill.cpp): fills the band with the
 ; corners wl_p (world units). No table (no ScratchBuffer, or more than 4096
 ; rows) refuses; no row of the window on the screen draws nothing.
@@ -386,26 +395,18 @@ fill_band_spans:
   cmp di, 16
   jb .units
 
-  mov ax, [sf_q]                ; q[0] - q[2]
-  mov bx, [sf_q + 2]
-  mov cx, [sf_q + 8]
-  mov dx, [sf_q + 10]
-  call walk_edge
-  mov ax, [sf_q]                ; q[0] - q[1]
-  mov bx, [sf_q + 2]
-  mov cx, [sf_q + 4]
-  mov dx, [sf_q + 6]
-  call walk_edge
-  mov ax, [sf_q + 4]            ; q[1] - q[3]
-  mov bx, [sf_q + 6]
-  mov cx, [sf_q + 12]
-  mov dx, [sf_q + 14]
-  call walk_edge
-  mov ax, [sf_q + 8]            ; q[2] - q[3]
-  mov bx, [sf_q + 10]
-  mov cx, [sf_q + 12]
-  mov dx, [sf_q + 14]
-  call walk_edge
+  mov si, sf_q                  ; q[0] - q[2]
+  mov di, sf_q + 8
+  call walk_corners
+  mov si, sf_q                  ; q[0] - q[1]
+  mov di, sf_q + 4
+  call walk_corners
+  mov si, sf_q + 4              ; q[1] - q[3]
+  mov di, sf_q + 12
+  call walk_corners
+  mov si, sf_q + 8              ; q[2] - q[3]
+  mov di, sf_q + 12
+  call walk_corners
 
   ; The rows on the screen: from -origin_y when that is above it.
   mov ax, [driver_state + DS_origin_y]
