@@ -15,6 +15,7 @@ clip_seg_x2: dw 0
 clip_seg_y2: dw 0
 clip_code2:  dw 0               ; the outcode of (x2, y2), low byte
 section image
+CLIP_SEG_PAIR equ clip_seg_x1 + clip_seg_y1   ; x1's address + y1's
 
 ; mcga::outcode (lines/line_clip.cpp)
 ; In:  CX = world x, DX = world y
@@ -153,30 +154,27 @@ clip_segment:
   jmp short .x_edge
 .x_max:
   mov di, [driver_state + DS_clip_xmax]
-.x_edge:
-  ; y1 = cut(y1, dy, edge - x1, dx); x1 = edge
-  mov ax, [clip_seg_y1]
-  mov bx, [clip_seg_y2]
-  mov cx, [clip_seg_x1]
-  mov dx, [clip_seg_x2]
-  call clip_cut
-  mov [clip_seg_y1], ax
-  mov [clip_seg_x1], di
-  jmp .pass
+.x_edge:                        ; y1 = cut(y1, dy, edge - x1, dx); x1 = edge
+  mov si, clip_seg_y1
+  jmp short .edge
 .y_min:
   mov di, [driver_state + DS_clip_ymin]
   jmp short .y_edge
 .y_max:
   mov di, [driver_state + DS_clip_ymax]
-.y_edge:
-  ; x1 = cut(x1, dx, edge - y1, dy); y1 = edge
-  mov ax, [clip_seg_x1]
-  mov bx, [clip_seg_x2]
-  mov cx, [clip_seg_y1]
-  mov dx, [clip_seg_y2]
+.y_edge:                        ; x1 = cut(x1, dx, edge - y1, dy); y1 = edge
+  mov si, clip_seg_x1
+.edge:                          ; SI = the coordinate cut (v1, v2 at SI, SI + 4),
+  push si                       ; the other one (u1, u2) at CLIP_SEG_PAIR - SI
+  mov ax, [si]
+  mov bx, [si + 4]
+  neg si
+  mov cx, [si + CLIP_SEG_PAIR]
+  mov dx, [si + CLIP_SEG_PAIR + 4]
+  mov [si + CLIP_SEG_PAIR], di
   call clip_cut
-  mov [clip_seg_x1], ax
-  mov [clip_seg_y1], di
+  pop si
+  mov [si], ax
   jmp .pass
 .kept:
   mov ax, [clip_seg_x1]

@@ -227,16 +227,14 @@ wide_draw_band:
 .ends:
   cmp byte [wl_style], WIDE_STYLE_ROUND_ENDS
   jne .done
-  mov cx, [wl_h]
-  cmp cx, 2
+  cmp word [wl_h], 2
   jl .done
   mov ax, [wl_x2]
   mov bx, [wl_y2]
-  mov dx, cx
-  mov si, 1
-  call do_circle
+  call .disc
   mov ax, [wl_x1]
   mov bx, [wl_y1]
+.disc:                          ; the filled circle of radius h at (AX, BX)
   mov cx, [wl_h]
   mov dx, cx
   mov si, 1
