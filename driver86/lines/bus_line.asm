@@ -129,19 +129,14 @@ do_bus_line:
   sub dx, bx
   jmp do_bus_line_rel
 
-; Entries 19 and 20 (lines/bus_line.cpp). Destroy AX BX CX DX ES.
+; Entries 19 and 20 (lines/bus_line.cpp), through the argument loads of
+; the line entries. Destroy AX BX CX DX ES.
 ENTRY bus_line
-  mov ax, [arg_x1]
-  mov bx, [arg_y1]
-  mov cx, [arg_x2]
-  mov dx, [arg_y2]
-  call do_bus_line
-  EXIT
+  mov si, do_bus_line
+  jmp line_from_args
 END_ENTRY
 
 ENTRY bus_line_rel
-  mov cx, [arg_dx]
-  mov dx, [arg_dy]
-  call do_bus_line_rel
-  EXIT
+  mov si, do_bus_line_rel
+  jmp line_rel_from_args
 END_ENTRY

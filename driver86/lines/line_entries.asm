@@ -134,34 +134,35 @@ do_dashed_line:
   ret
 
 ; Entries 28, 29, 23, 24 (lines/line_entries.cpp). Destroy AX BX CX DX ES.
+; Each names its routine in SI and shares the argument loads of the first
+; of its kind (the same words at the same places); bus_line and
+; bus_line_rel (bus_line.asm) share them too.
 ENTRY line
+  mov si, do_line
+line_from_args:                 ; SI = the routine: AX..DX = x1, y1, x2, y2
   mov ax, [arg_x1]
   mov bx, [arg_y1]
   mov cx, [arg_x2]
   mov dx, [arg_y2]
-  call do_line
+  call si
   EXIT
 END_ENTRY
 
 ENTRY line_rel
+  mov si, do_line_rel
+line_rel_from_args:             ; SI = the routine: CX, DX = dx, dy
   mov cx, [arg_dx]
   mov dx, [arg_dy]
-  call do_line_rel
+  call si
   EXIT
 END_ENTRY
 
 ENTRY dashed_line
-  mov ax, [arg_x1]
-  mov bx, [arg_y1]
-  mov cx, [arg_x2]
-  mov dx, [arg_y2]
-  call do_dashed_line
-  EXIT
+  mov si, do_dashed_line
+  jmp line_from_args
 END_ENTRY
 
 ENTRY dashed_line_rel
-  mov cx, [arg_dx]
-  mov dx, [arg_dy]
-  call do_dashed_line_rel
-  EXIT
+  mov si, do_dashed_line_rel
+  jmp line_rel_from_args
 END_ENTRY

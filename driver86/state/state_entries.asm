@@ -9,10 +9,12 @@ cpu 8086                        ; NASM refuses any later instruction here
 ; Entry 30. In: [arg_x], [arg_y] world. Out: current position set.
 ; Destroys: AX
 ENTRY move_to
+  mov di, driver_state + DS_current_x
+state_pair_from_args:           ; [arg_x], [arg_y] to the words at DI, DI + 2
   mov ax, [arg_x]
-  mov [driver_state + DS_current_x], ax
+  mov [di], ax
   mov ax, [arg_y]
-  mov [driver_state + DS_current_y], ax
+  mov [di + 2], ax
   EXIT
 END_ENTRY
 
@@ -43,13 +45,11 @@ ENTRY set_clip_window
 END_ENTRY
 
 ; mcga::set_viewport_origin (state/state_entries.cpp)
-; Entry 12. In: [arg_x], [arg_y] device pixels. Destroys: AX
+; Entry 12. In: [arg_x], [arg_y] device pixels (stored as move_to stores
+; the position). Destroys: AX
 ENTRY set_viewport_origin
-  mov ax, [arg_x]
-  mov [driver_state + DS_origin_x], ax
-  mov ax, [arg_y]
-  mov [driver_state + DS_origin_y], ax
-  EXIT
+  mov di, driver_state + DS_origin_x
+  jmp state_pair_from_args
 END_ENTRY
 
 ; mcga::set_colour (state/state_entries.cpp)
