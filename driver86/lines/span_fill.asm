@@ -37,7 +37,6 @@ sf_rw:        dw 0
 sf_to_device: dw 0              ; origin_x - clip_xmin
 sf_y:         dw 0              ; the device row being drawn
 sf_end:       dw 0
-sf_rs:        dw 0              ; the shallow walk: 4 or -4, the row offset's step              ; 4 rows: the table offset past the last row
 section image
 
 ; mcga::span_unit (lines/span_fill.cpp): v in span units given the clip
@@ -145,81 +144,55 @@ walk_start:
   ret
 
 ; walk_major with x the major axis (p = x, q = y). The table's rows are
-; one stretch of q, which moves one way only: outside it the walk only
-; moves the error term on, and stops once q is past the table or moving
-; away from it; inside it the row offset and a count of the rows left
-; follow q's steps. The first point of a row widens both words, the points
-; after it in the same row (further right) the right word only.
+; one stretch of q, which moves one way only: each new row is looked up,
+; and outside the table the walk only moves the error term on, stopping
+; once q is past the table or moving away from it. The first point of a
+; row widens both words, the points after it in the same row (further
+; right) the right word only. AX holds where a step goes on: the right
+; word's widening inside the table, the next step outside it.
 ; In:  as walk_start; ES = the table
 ; Destroys: AX, BX, CX, DX, SI, DI, BP, flags
 %macro WALK_SHALLOW 0
   call walk_start
-  mov ax, 4
-  test dx, dx
-  jns %%row_step
-  neg ax
-%%row_step:
-  mov [sf_rs], ax               ; the row offset's step with q
-%%outside:                      ; (si, di) in no row of the table
+%%row:                          ; a new row: (si, di) its first point
   cmp di, [sf_min_y]
   jl %%above
   cmp di, [sf_bottom]
-  jle %%inside
-  test dx, dx                   ; below it, moving down: nothing more
-  jns %%done
-  jmp %%outside_step
-%%above:
-  test dx, dx                   ; above it, moving up: nothing more
-  js %%done
-%%outside_step:
-  jcxz %%done
-  dec cx
-  inc si
-  cmp bp, [sf_t]
-  jae %%outside_minor
-  add bp, [sf_inc]
-  jmp %%outside_step
-%%outside_minor:
-  sub bp, [sf_t]
-  add di, dx
-  jmp %%outside
-%%inside:
+  jg %%below
   mov bx, di
   sub bx, [sf_min_y]
   shl bx, 1
   shl bx, 1                     ; bx = the row's table offset
-  test dx, dx                   ; ax = the table's rows past this one on
-  js %%rows_up                  ; the side q moves to
-  mov ax, [sf_bottom]
-  sub ax, di
-  jmp %%first
-%%rows_up:
-  mov ax, di
-  sub ax, [sf_min_y]
-%%first:                        ; the first point of a row: both words
+  mov ax, %%right
   cmp si, [es:bx]
-  jge %%left_kept
+  jge %%right
   mov [es:bx], si
-%%left_kept:
+%%right:
   cmp si, [es:bx + 2]
   jle %%step
   mov [es:bx + 2], si
-%%step:                         ; in the row: 6 + 3 + 2 + 15 + 4 + 15 + 18
-  jcxz %%done                   ; + 16 = 79 clocks
+%%step:                         ; in the row: 6 + 3 + 3 + 15 + 4 + 15 + 11
+  jcxz %%done                   ; + 20 + 16 = 93 clocks
   dec cx
   inc si
   cmp bp, [sf_t]
   jae %%minor
   add bp, [sf_inc]
-  cmp si, [es:bx + 2]
-  jle %%step
-  mov [es:bx + 2], si
-  jmp %%step
-%%minor:                        ; the next row, or past the table
+  jmp ax
+%%minor:
   sub bp, [sf_t]
-  add bx, [sf_rs]
-  dec ax
-  jns %%first
+  add di, dx
+  jmp %%row
+%%below:                        ; below the table, moving down: nothing more
+  test dx, dx
+  jns %%done
+  jmp short %%outside
+%%above:                        ; above it, moving up: nothing more
+  test dx, dx
+  js %%done
+%%outside:
+  mov ax, %%step
+  jmp %%step
 %%done:
 %endmacro
 
