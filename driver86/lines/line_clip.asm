@@ -13,7 +13,7 @@ clip_seg_x1: dw 0               ; the segment being clipped
 clip_seg_y1: dw 0
 clip_seg_x2: dw 0
 clip_seg_y2: dw 0
-clip_code2:  dw 0               ; the outcode of (x2, y2), low byte
+clip_code2:  db 0               ; the outcode of (x2, y2)
 section image
 CLIP_SEG_PAIR equ clip_seg_x1 + clip_seg_y1   ; x1's address + y1's
 

@@ -36,7 +36,6 @@ wl_dx:      dw 0                ; x2 - x1, y2 - y1 (non-axis bands)
 wl_dy:      dw 0
 wl_u:       dw 0                ; |dx|, |dy|
 wl_v:       dw 0
-wl_length:  dw 0                ; general bands: L
 wl_s:       dw 0, 0             ; u^2 + v^2, low word first
 wl_p:       dw 0, 0, 0, 0, 0, 0, 0, 0  ; p[0] .. p[3] as (x, y)
 section image
@@ -160,7 +159,7 @@ wide_offset_corners:
 ; horizontal band, (-h, 0) for a vertical one, which gives the corners and
 ; the 16-bit refusals of lines/wide_geometry.cpp.
 ; In:  wl_x1, wl_y1, wl_x2, wl_y2, wl_width
-; Out: CF clear and wl_kind, wl_w, wl_h, wl_a, wl_ox, wl_oy, wl_length,
+; Out: CF clear and wl_kind, wl_w, wl_h, wl_a, wl_ox, wl_oy,
 ;      wl_p; CF set when refused
 ; Destroys: AX, BX, CX, DX, SI, DI, flags
 wide_band:
@@ -255,7 +254,6 @@ wide_band:
   adc [wl_s + 2], dx            ; s = u^2 + v^2 (below 2^31)
   pop ax                        ; start from max
   call newton_length
-  mov [wl_length], ax
   mov bx, ax
   mov ax, [wl_w]                ; mx = div_round(w v, L) >> 1
   mul word [wl_v]

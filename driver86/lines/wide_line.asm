@@ -19,13 +19,13 @@ cpu 8086                        ; NASM refuses any later instruction here
 WIDE_STYLE_OUTLINE    equ 0
 WIDE_STYLE_ROUND_ENDS equ 2
 
-section data
-wl_gx:      dw 0                ; diagonal fill: the offset's signs
-wl_gy:      dw 0
-wl_px:      dw 0                ; gx k, gy k
-wl_py:      dw 0
-wl_k:       dw 0
-section image
+; The diagonal fill's words: the span fill's corner words, as the two
+; fills never run in one call (a band is either diagonal or general).
+wl_gx equ sf_q                  ; the offset's signs
+wl_gy equ sf_q + 2
+wl_px equ sf_q + 4              ; gx k, gy k (or their negations)
+wl_py equ sf_q + 6
+wl_k  equ sf_q + 8
 
 ; rejected (lines/wide_line.cpp): a slanted band whose corners' box misses
 ; the clip window, or lies wholly below the table's last row.
