@@ -49,10 +49,12 @@ zoom_table_step:
   xor ax, ax                    ; ax = the next word's value
 .paragraph:
   xor di, di
-  %rep 8
+  mov dl, 8
+.word:
   stosw
   inc ax
-  %endrep
+  dec dl
+  jnz .word
   mov dx, es
   inc dx
   mov es, dx
