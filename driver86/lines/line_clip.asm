@@ -54,11 +54,13 @@ outcode:
 ; Out: AX = the cut coordinate
 ; Destroys: BX, CX, DX, SI, flags
 ; About 420 clocks, MUL (118-133) and DIV (144-162) most of them; once per
-; edge a segment crosses, never per pixel.
+; edge a segment crosses, never per pixel. With v2 = v1 (a segment along
+; the other axis) the result is v1 at once.
 clip_cut:
   push ax                       ; v1
   xor si, si                    ; si = 0 / -1: the sign of the quotient
   sub bx, ax                    ; bx = v2 - v1 (flags as cmp v2, v1)
+  jz .flat                      ; an axis-parallel segment: v1 stays
   jge .along_positive
   neg bx
   not si
@@ -81,6 +83,9 @@ clip_cut:
   sub ax, si                    ; negated when si = -1
   pop bx
   add ax, bx
+  ret
+.flat:
+  pop ax
   ret
 
 ; mcga::clip_segment (lines/line_clip.cpp)
