@@ -23,8 +23,8 @@
 
 cpu 8086                        ; NASM refuses any later instruction here
 
+SF_MIN_Y equ driver_state + DS_clip_ymin   ; the span row of table row 0
 section data
-sf_min_y:     dw 0              ; span row of table row 0 (clip_ymin)
 sf_bottom:    dw 0              ; the last span row of the table
 sf_rows:      dw 0              ; rows of the table, 1 .. 4096
 sf_zsx:       dw 0              ; the window's width in span units, less 1
@@ -137,7 +137,7 @@ walk_start:
   cmp bx, dx
   mov dx, 1
   jle .stepped
-  mov dx, -1
+  neg dx
 .stepped:
   mov si, ax                    ; si = p
   mov di, bx                    ; di = q
@@ -155,12 +155,12 @@ walk_start:
 %macro WALK_SHALLOW 0
   call walk_start
 %%row:                          ; a new row: (si, di) its first point
-  cmp di, [sf_min_y]
+  cmp di, [SF_MIN_Y]
   jl %%above
   cmp di, [sf_bottom]
   jg %%below
   mov bx, di
-  sub bx, [sf_min_y]
+  sub bx, [SF_MIN_Y]
   shl bx, 1
   shl bx, 1                     ; bx = the row's table offset
   mov ax, %%right
@@ -205,9 +205,9 @@ walk_start:
 %macro WALK_STEEP 0
   call walk_start
 %%above:                        ; rows above the table: k = min_y - p steps
-  cmp si, [sf_min_y]            ; at once, the error term moved on by k 2 dv
+  cmp si, [SF_MIN_Y]            ; at once, the error term moved on by k 2 dv
   jge %%reached                 ; and q by the 2 du it passes (one MUL and
-  mov ax, [sf_min_y]            ; one DIV an edge)
+  mov ax, [SF_MIN_Y]            ; one DIV an edge)
   sub ax, si                    ; k, 1 .. 65535
   cmp ax, cx
   ja %%done                     ; every point above the table
@@ -229,7 +229,7 @@ walk_start:
   cmp si, [sf_bottom]
   jg %%done
   mov bx, si
-  sub bx, [sf_min_y]
+  sub bx, [SF_MIN_Y]
   shl bx, 1
   shl bx, 1                     ; bx = the row's table offset
   mov ax, [sf_bottom]
@@ -326,7 +326,6 @@ fill_band_spans:
   push bp
   mov [sf_rows], ax
   mov si, [driver_state + DS_clip_ymin]
-  mov [sf_min_y], si
   add ax, si
   dec ax
   mov [sf_bottom], ax

@@ -199,12 +199,12 @@ wide_draw_band:
   cmp byte [wl_style], WIDE_STYLE_OUTLINE
   je .outline
   cmp byte [wl_kind], WIDE_KIND_DIAGONAL
-  jne .general
-  call wide_fill_diagonal
-  jmp .ends
-.general:
+  je .diagonal
   call fill_band_spans
-  jc .done                      ; no table: no round ends either
+  jnc .ends                     ; no table: no round ends either
+  ret
+.diagonal:
+  call wide_fill_diagonal
   jmp .ends
 .outline:
   jmp wide_outline

@@ -59,9 +59,8 @@ ENTRY set_colour
   mov al, [arg_index]
   cmp al, 15
   ja .done
-  cmp al, 1                     ; cf = index is 0
-  sbb al, al                    ; al = 0xFF for index 0, else 0
-  not al
+  neg al                        ; cf = index is not 0
+  sbb al, al                    ; al = 0xFF for index 1..15, else 0
   and al, 0x0F
   mov [driver_state + DS_colour], al
 .done:
