@@ -185,11 +185,12 @@ release_blocks:
   jz .no_table
   mov es, ax
   call dos_free                 ; errors are not examined
-  mov word [driver_state + DS_zoom_table_segment], 0
-  mov word [driver_state + DS_zoom_table_words], 0
-.no_table:
+  xor ax, ax
+  mov [driver_state + DS_zoom_table_segment], ax
+  mov [driver_state + DS_zoom_table_words], ax
+.no_table:                      ; ax = 0 either way
   mov word [driver_state + DS_built_zoom], NO_ZOOM
-  mov word [driver_state + DS_zoom_filled], 0
+  mov [driver_state + DS_zoom_filled], ax
   jmp free_scratch
 
 ; mcga::leave_graphics (display/graphics_mode.cpp)
