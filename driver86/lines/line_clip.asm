@@ -95,22 +95,27 @@ clip_cut:
 ;      window is empty (a minimum above its maximum)
 ; Destroys: SI, DI, flags (AX..DX also when refused)
 clip_segment:
-  ; Most segments lie inside: four comparisons a point and nothing to cut.
-  cmp ax, [driver_state + DS_clip_xmin]
+  ; Most segments lie inside: four comparisons a point and nothing to cut,
+  ; the window's bounds in SI and DI (14 + 8 x 3 clocks an axis).
+  mov si, [driver_state + DS_clip_xmin]
+  mov di, [driver_state + DS_clip_xmax]
+  cmp ax, si
   jl .general
-  cmp ax, [driver_state + DS_clip_xmax]
+  cmp ax, di
   jg .general
-  cmp bx, [driver_state + DS_clip_ymin]
+  cmp cx, si
   jl .general
-  cmp bx, [driver_state + DS_clip_ymax]
+  cmp cx, di
   jg .general
-  cmp cx, [driver_state + DS_clip_xmin]
+  mov si, [driver_state + DS_clip_ymin]
+  mov di, [driver_state + DS_clip_ymax]
+  cmp bx, si
   jl .general
-  cmp cx, [driver_state + DS_clip_xmax]
+  cmp bx, di
   jg .general
-  cmp dx, [driver_state + DS_clip_ymin]
+  cmp dx, si
   jl .general
-  cmp dx, [driver_state + DS_clip_ymax]
+  cmp dx, di
   jg .general
   clc
   ret
