@@ -127,8 +127,10 @@ status_out:                     ; AL to the host's status byte; AX = 0
   mov [es:di], al
   xor ax, ax
   EXIT
-; The ZoomTable's step, then the ScratchBuffer's when that succeeded (from
-; the frame of either entry: the same arguments at the same places).
+; The allocation steps of mcga::acquire_memory and mcga::enter_graphics
+; (display/graphics_mode.cpp): the ZoomTable's step, then the
+; ScratchBuffer's when that succeeded (from the frame of either entry: the
+; same arguments at the same places).
 ; Out: AL = the status so far; CF set when the ZoomTable failed
 ; Destroys: AH, BX, CX, DX, DI, ES
 memory_steps:

@@ -289,7 +289,8 @@ walk_edge:
   pop bp
   ret
 
-; walk_edge from the corner at SI to the corner at DI, (x, y) words.
+; One t.walk_edge call of mcga::fill_band_spans (lines/span_fill.cpp): from
+; the corner at SI to the corner at DI, (x, y) words.
 ; Destroys: AX, BX, CX, DX, SI, DI, flags
 walk_corners:
   mov ax, [si]

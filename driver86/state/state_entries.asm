@@ -75,8 +75,9 @@ ENTRY get_colour
   EXIT
 END_ENTRY
 
-; The save area's words: current_x, current_y to saved_current_x, _y; zoom
-; to saved_zoom; the clip window and the origin, six words in the same
+; The word copies of mcga::save_state and mcga::restore_state
+; (state/state_entries.cpp): current_x, current_y to saved_current_x, _y;
+; zoom to saved_zoom; the clip window and the origin, six words in the same
 ; order, to saved_clip_xmin .. saved_origin_y (built_zoom is not saved).
 ; In:  DL = 0: from the state into the save area; else back
 ; Destroys: CX, SI, DI, ES, flags
