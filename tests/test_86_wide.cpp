@@ -137,6 +137,38 @@ TEST_F(Wide86, SpanFillCutsToTheWindowAndTheScreen) {
               calls);
 }
 
+// The span fill's edge walks: bands whose end edges lie at 45 degrees
+// (nearly diagonal bands, each direction) or are single points (width 1),
+// shallow edges that enter the table from above or below or leave it, and
+// the parallel-line fill of a 45-degree band in each direction, under
+// settings whose table rows begin and end inside and outside the screen.
+TEST_F(Wide86, EdgeWalksInEveryDirectionAndAcrossTheTable) {
+    const std::vector<WideCall> calls{
+        {"nearly diagonal, down right", 100, 100, 301, 300, 21, 1, true},
+        {"nearly diagonal, up left", 301, 300, 100, 100, 21, 1, true},
+        {"nearly diagonal, up right", 100, 300, 301, 100, 21, 3, true},
+        {"nearly diagonal, down left", 301, 100, 100, 300, 21, 1, true},
+        {"nearly diagonal, steep", 100, 100, 300, 301, 40, 2, true},
+        {"nearly diagonal through the top edge", -50, -60, 151, 140, 41, 1, true},
+        {"nearly diagonal through the bottom edge", 500, 380, 701, 580, 41, 1, true},
+        {"shallow from above, moving down", 100, -80, 500, 60, 31, 1, true},
+        {"shallow from below, moving up", 100, 560, 500, 420, 31, 1, true},
+        {"shallow, leaving through the top", 100, 50, 500, -100, 21, 1, true},
+        {"shallow, leaving through the bottom", 100, 430, 500, 600, 21, 2, true},
+        {"width 1: single-point end edges", 100, 100, 400, 217, 1, 1, true},
+        {"diagonal up left, parallel lines", 300, 300, 100, 100, 21, 1, true},
+        {"diagonal up left, round ends", 300, 300, 100, 100, 9, 2, true},
+        {"diagonal up right, width 0", 100, 300, 300, 100, 0, 1, true},
+    };
+    run_calls(*this,
+              {kScreen,
+               {0, 0, 639, 479, 0, -200, 1},          // rows above the screen
+               {100, 50, 500, 400, 100, 50, 1},       // edges above and below the table
+               {-40, -30, 700, 500, -20, 10, 1},
+               {-300, -200, 2000, 1500, 7, 3, 7}},
+              calls);
+}
+
 // What the 16-bit arithmetic cannot hold, and the table's limits: the same
 // band drawn at the limit and refused one past it.
 TEST_F(Wide86, SixteenBitRefusalsAndTableLimits) {

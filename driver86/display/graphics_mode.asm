@@ -49,10 +49,12 @@ zoom_table_step:
   xor ax, ax                    ; ax = the next word's value
 .paragraph:
   xor di, di
-  %rep 8
+  mov dl, 8
+.word:
   stosw
   inc ax
-  %endrep
+  dec dl
+  jnz .word
   mov dx, es
   inc dx
   mov es, dx
@@ -114,21 +116,35 @@ free_scratch:
 ;      ScratchBuffer's DOS error; OR mode unless the ZoomTable failed.
 ; Destroys: BX, CX, DX, ES
 ENTRY acquire_memory
-  mov ax, [arg_max_zoom]
-  call zoom_table_step
-  cmp al, STATUS_OK
-  jne .status
-  les di, [arg_buffer_segment]
-  call scratch_step
+  call memory_steps
+  jc status_out
   push ax
   mov al, WRITE_MODE_OR
   call set_write_mode
   pop ax
-.status:
+status_out:                     ; AL to the host's status byte; AX = 0
   les di, [arg_status]
   mov [es:di], al
   xor ax, ax
   EXIT
+; The allocation steps of mcga::acquire_memory and mcga::enter_graphics
+; (display/graphics_mode.cpp): the ZoomTable's step, then the
+; ScratchBuffer's when that succeeded (from the frame of either entry: the
+; same arguments at the same places).
+; Out: AL = the status so far; CF set when the ZoomTable failed
+; Destroys: AH, BX, CX, DX, DI, ES
+memory_steps:
+  mov ax, [arg_max_zoom]
+  call zoom_table_step
+  cmp al, STATUS_OK
+  jne .refused
+  les di, [arg_buffer_segment]
+  call scratch_step
+  clc
+  ret
+.refused:
+  stc
+  ret
 END_ENTRY
 
 ; mcga::enter_graphics (display/graphics_mode.cpp)
@@ -137,13 +153,7 @@ END_ENTRY
 ; the first failure of any allocation step, 0 when all succeeded.
 ; Destroys: BX, CX, DX, ES
 ENTRY enter_graphics
-  mov ax, [arg_max_zoom]
-  call zoom_table_step          ; al = result so far
-  cmp al, STATUS_OK
-  jne .taken
-  les di, [arg_buffer_segment]
-  call scratch_step
-.taken:
+  call memory_steps             ; al = result so far
   mov si, ax                    ; si low byte = result
   cmp byte [driver_state + DS_graphics_on], 0
   jne .on
@@ -161,14 +171,11 @@ ENTRY enter_graphics
   jne .on
   mov si, ax                    ; the first failure stays
 .on:
-  les di, [arg_status]
-  mov ax, si
-  mov [es:di], al
   mov word [driver_state + DS_zoom], 1
   mov al, WRITE_MODE_OR
   call set_write_mode
-  xor ax, ax
-  EXIT
+  xchg ax, si
+  jmp status_out
 END_ENTRY
 
 ; release_memory (display/graphics_mode.cpp), shared by entries 1 and 3
@@ -180,11 +187,12 @@ release_blocks:
   jz .no_table
   mov es, ax
   call dos_free                 ; errors are not examined
-  mov word [driver_state + DS_zoom_table_segment], 0
-  mov word [driver_state + DS_zoom_table_words], 0
-.no_table:
+  xor ax, ax
+  mov [driver_state + DS_zoom_table_segment], ax
+  mov [driver_state + DS_zoom_table_words], ax
+.no_table:                      ; ax = 0 either way
   mov word [driver_state + DS_built_zoom], NO_ZOOM
-  mov word [driver_state + DS_zoom_filled], 0
+  mov [driver_state + DS_zoom_filled], ax
   jmp free_scratch
 
 ; mcga::leave_graphics (display/graphics_mode.cpp)

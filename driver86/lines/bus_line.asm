@@ -59,49 +59,11 @@ do_bus_line_rel:
   jbe .fine
   jmp do_line_rel
 .fine:
-  test cx, cx
-  jz .axis
-  test dx, dx
-  jnz .sloped
-.axis:
-  ; Vertical (including the single point) side strokes z across in x,
-  ; horizontal ones in y; the second side stroke runs backwards.
-  xor bx, bx                    ; (sx, sy) in (ax, bx)
-  test cx, cx
-  jz .across_x
-  xchg ax, bx
-.across_x:
-  push bp
-  mov bp, sp
-  push ax                       ; [bp - 2] = sx
-  push bx                       ; [bp - 4] = sy
-  push cx                       ; [bp - 6] = dx
-  push dx                       ; [bp - 8] = dy
-  sub [driver_state + DS_current_x], ax
-  sub [driver_state + DS_current_y], bx
-  call do_line_rel
-  mov ax, [bp - 2]
-  shl ax, 1
-  add [driver_state + DS_current_x], ax
-  mov ax, [bp - 4]
-  shl ax, 1
-  add [driver_state + DS_current_y], ax
-  mov cx, [bp - 6]
-  neg cx
-  mov dx, [bp - 8]
-  neg dx
-  call do_line_rel
-  mov ax, [bp - 2]
-  sub [driver_state + DS_current_x], ax
-  mov ax, [bp - 4]
-  sub [driver_state + DS_current_y], ax
-  pop dx
-  pop cx
-  mov sp, bp
-  pop bp
-  jmp do_line_rel
-
-.sloped:
+  ; A vertical bus (the single point too) takes the steep row, a horizontal
+  ; one the shallow row: their side strokes lie z across in x, or in y. The
+  ; C++ form draws the second of them backwards, from the end; that is the
+  ; same pixels, as an axis-parallel segment is clipped exactly and drawn
+  ; from its smaller end.
   ; The row of the divisor (1, else 2) and of the direction class, from
   ; the magnitudes compared unsigned (-32768 is 32768).
   mov si, bus_offset_table + BUS_ROW_BYTES * 4
@@ -122,6 +84,8 @@ do_bus_line_rel:
   cmp ax, bx
   jb .class                     ; steep
   ja .shallow
+  test ax, ax
+  jz .class                     ; the single point: steep
   mov ax, cx
   xor ax, dx                    ; sign set: dx and dy of opposite signs
   js .opposite
@@ -165,19 +129,14 @@ do_bus_line:
   sub dx, bx
   jmp do_bus_line_rel
 
-; Entries 19 and 20 (lines/bus_line.cpp). Destroy AX BX CX DX ES.
+; Entries 19 and 20 (lines/bus_line.cpp), through the argument loads of
+; the line entries. Destroy AX BX CX DX ES.
 ENTRY bus_line
-  mov ax, [arg_x1]
-  mov bx, [arg_y1]
-  mov cx, [arg_x2]
-  mov dx, [arg_y2]
-  call do_bus_line
-  EXIT
+  mov si, do_bus_line
+  jmp line_from_args
 END_ENTRY
 
 ENTRY bus_line_rel
-  mov cx, [arg_dx]
-  mov dx, [arg_dy]
-  call do_bus_line_rel
-  EXIT
+  mov si, do_bus_line_rel
+  jmp line_rel_from_args
 END_ENTRY

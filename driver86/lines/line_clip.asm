@@ -13,8 +13,9 @@ clip_seg_x1: dw 0               ; the segment being clipped
 clip_seg_y1: dw 0
 clip_seg_x2: dw 0
 clip_seg_y2: dw 0
-clip_code2:  dw 0               ; the outcode of (x2, y2), low byte
+clip_code2:  db 0               ; the outcode of (x2, y2)
 section image
+CLIP_SEG_PAIR equ clip_seg_x1 + clip_seg_y1   ; x1's address + y1's
 
 ; mcga::outcode (lines/line_clip.cpp)
 ; In:  CX = world x, DX = world y
@@ -53,11 +54,13 @@ outcode:
 ; Out: AX = the cut coordinate
 ; Destroys: BX, CX, DX, SI, flags
 ; About 420 clocks, MUL (118-133) and DIV (144-162) most of them; once per
-; edge a segment crosses, never per pixel.
+; edge a segment crosses, never per pixel. With v2 = v1 (a segment along
+; the other axis) the result is v1 at once.
 clip_cut:
   push ax                       ; v1
   xor si, si                    ; si = 0 / -1: the sign of the quotient
   sub bx, ax                    ; bx = v2 - v1 (flags as cmp v2, v1)
+  jz .flat                      ; an axis-parallel segment: v1 stays
   jge .along_positive
   neg bx
   not si
@@ -81,33 +84,48 @@ clip_cut:
   pop bx
   add ax, bx
   ret
+.flat:
+  pop ax
+  ret
 
 ; mcga::clip_segment (lines/line_clip.cpp)
-; In:  AX = x1, BX = y1, CX = x2, DX = y2 world; the clip window is not empty
+; In:  AX = x1, BX = y1, CX = x2, DX = y2 world
 ; Out: CF clear: AX, BX, CX, DX = the segment moved onto the window (its end
-;      points may come back exchanged); CF set: it misses the window
+;      points may come back exchanged); CF set: it misses the window, or the
+;      window is empty (a minimum above its maximum)
 ; Destroys: SI, DI, flags (AX..DX also when refused)
 clip_segment:
-  ; Most segments lie inside: four comparisons a point and nothing to cut.
-  cmp ax, [driver_state + DS_clip_xmin]
+  ; Most segments lie inside: four comparisons a point and nothing to cut,
+  ; the window's bounds in SI and DI (14 + 8 x 3 clocks an axis).
+  mov si, [driver_state + DS_clip_xmin]
+  mov di, [driver_state + DS_clip_xmax]
+  cmp ax, si
   jl .general
-  cmp ax, [driver_state + DS_clip_xmax]
+  cmp ax, di
   jg .general
-  cmp bx, [driver_state + DS_clip_ymin]
+  cmp cx, si
   jl .general
-  cmp bx, [driver_state + DS_clip_ymax]
+  cmp cx, di
   jg .general
-  cmp cx, [driver_state + DS_clip_xmin]
+  mov si, [driver_state + DS_clip_ymin]
+  mov di, [driver_state + DS_clip_ymax]
+  cmp bx, si
   jl .general
-  cmp cx, [driver_state + DS_clip_xmax]
+  cmp bx, di
   jg .general
-  cmp dx, [driver_state + DS_clip_ymin]
+  cmp dx, si
   jl .general
-  cmp dx, [driver_state + DS_clip_ymax]
+  cmp dx, di
   jg .general
   clc
   ret
-.general:
+.general:                       ; (a point inside means a window not empty)
+  mov si, [driver_state + DS_clip_xmin]
+  cmp si, [driver_state + DS_clip_xmax]
+  jg .miss
+  mov si, [driver_state + DS_clip_ymin]
+  cmp si, [driver_state + DS_clip_ymax]
+  jg .miss
   mov [clip_seg_x1], ax
   mov [clip_seg_y1], bx
   mov [clip_seg_x2], cx
@@ -146,30 +164,27 @@ clip_segment:
   jmp short .x_edge
 .x_max:
   mov di, [driver_state + DS_clip_xmax]
-.x_edge:
-  ; y1 = cut(y1, dy, edge - x1, dx); x1 = edge
-  mov ax, [clip_seg_y1]
-  mov bx, [clip_seg_y2]
-  mov cx, [clip_seg_x1]
-  mov dx, [clip_seg_x2]
-  call clip_cut
-  mov [clip_seg_y1], ax
-  mov [clip_seg_x1], di
-  jmp .pass
+.x_edge:                        ; y1 = cut(y1, dy, edge - x1, dx); x1 = edge
+  mov si, clip_seg_y1
+  jmp short .edge
 .y_min:
   mov di, [driver_state + DS_clip_ymin]
   jmp short .y_edge
 .y_max:
   mov di, [driver_state + DS_clip_ymax]
-.y_edge:
-  ; x1 = cut(x1, dx, edge - y1, dy); y1 = edge
-  mov ax, [clip_seg_x1]
-  mov bx, [clip_seg_x2]
-  mov cx, [clip_seg_y1]
-  mov dx, [clip_seg_y2]
+.y_edge:                        ; x1 = cut(x1, dx, edge - y1, dy); y1 = edge
+  mov si, clip_seg_x1
+.edge:                          ; SI = the coordinate cut (v1, v2 at SI, SI + 4),
+  push si                       ; the other one (u1, u2) at CLIP_SEG_PAIR - SI
+  mov ax, [si]
+  mov bx, [si + 4]
+  neg si
+  mov cx, [si + CLIP_SEG_PAIR]
+  mov dx, [si + CLIP_SEG_PAIR + 4]
+  mov [si + CLIP_SEG_PAIR], di
   call clip_cut
-  mov [clip_seg_x1], ax
-  mov [clip_seg_y1], di
+  pop si
+  mov [si], ax
   jmp .pass
 .kept:
   mov ax, [clip_seg_x1]

@@ -9,17 +9,6 @@
 
 cpu 8086                        ; NASM refuses any later instruction here
 
-; The clip window holds no point when a minimum lies above its maximum.
-; Jumps to %1 when it is empty. Destroys: SI, flags
-%macro JUMP_IF_CLIP_EMPTY 1
-  mov si, [driver_state + DS_clip_xmin]
-  cmp si, [driver_state + DS_clip_xmax]
-  jg %1
-  mov si, [driver_state + DS_clip_ymin]
-  cmp si, [driver_state + DS_clip_ymax]
-  jg %1
-%endmacro
-
 ; map_segment (lines/line_entries.cpp): both end points to the device.
 ; In:  AX = x1, BX = y1, CX = x2, DX = y2 world (clipped)
 ; Out: SI = x1, DI = y1, CX = x2, DX = y2 device
@@ -100,142 +89,38 @@ draw_clipped_solid:
 .done:
   ret
 
-; advance (lines/line_entries.cpp): the current position P moves to
-; P + (dx, dy), 16-bit wrapping.
-; In:  CX = dx, DX = dy
-; Out: AX = x1, BX = y1 (the old P), CX = x2, DX = y2 (the new P)
-; Destroys: flags
-%macro ADVANCE 0
+; mcga::line_rel and mcga::line (lines/line_entries.cpp)
+; In:  do_line_rel: CX = dx, DX = dy world (from the current position P,
+;      16-bit wrapping); do_line: AX = x1, BX = y1, CX = x2, DX = y2 world
+; Out: the current position at the line's end; the solid line drawn, clipped
+; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
+; Every path of line_rel's vertical and horizontal forms (comparisons and
+; clamping) gives what the general clip gives for such a segment: the cut
+; adds 0 to the fixed coordinate and draw_clipped_solid orders the ends.
+do_line_rel:
   mov ax, [driver_state + DS_current_x]
   mov bx, [driver_state + DS_current_y]
   add cx, ax
   add dx, bx
+do_line:
   mov [driver_state + DS_current_x], cx
   mov [driver_state + DS_current_y], dx
-%endmacro
-
-; mcga::line_rel (lines/line_entries.cpp)
-; In:  CX = dx, DX = dy world
-; Out: the current position moved by (dx, dy); the solid line from the old
-;      to the new position drawn, clipped
-; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
-do_line_rel:
-  JUMP_IF_CLIP_EMPTY .advance_only
-  test cx, cx
-  jz .vertical
-  test dx, dx
-  jz .horizontal
-  ADVANCE
   call clip_segment
   jnc draw_clipped_solid
   ret
-.advance_only:
-  ADVANCE
-  ret
 
-.vertical:
-  ; Vertical (and the single point): comparisons and clamping only.
-  ADVANCE
-  cmp ax, [driver_state + DS_clip_xmin]
-  jl .none
-  cmp ax, [driver_state + DS_clip_xmax]
-  jg .none
-  cmp bx, dx                    ; bx = ya, dx = yb
-  jle .y_ordered
-  xchg bx, dx
-.y_ordered:
-  cmp bx, [driver_state + DS_clip_ymax]
-  jg .none
-  cmp dx, [driver_state + DS_clip_ymin]
-  jl .none
-  cmp bx, [driver_state + DS_clip_ymin]
-  jge .ya_in
-  mov bx, [driver_state + DS_clip_ymin]
-.ya_in:
-  cmp dx, [driver_state + DS_clip_ymax]
-  jle .yb_in
-  mov dx, [driver_state + DS_clip_ymax]
-.yb_in:
-  mov cx, ax
-  jmp draw_clipped_solid
-
-.horizontal:
-  ADVANCE
-  cmp bx, [driver_state + DS_clip_ymin]
-  jl .none
-  cmp bx, [driver_state + DS_clip_ymax]
-  jg .none
-  cmp ax, cx                    ; ax = xa, cx = xb
-  jle .x_ordered
-  xchg ax, cx
-.x_ordered:
-  cmp ax, [driver_state + DS_clip_xmax]
-  jg .none
-  cmp cx, [driver_state + DS_clip_xmin]
-  jl .none
-  cmp ax, [driver_state + DS_clip_xmin]
-  jge .xa_in
-  mov ax, [driver_state + DS_clip_xmin]
-.xa_in:
-  cmp cx, [driver_state + DS_clip_xmax]
-  jle .xb_in
-  mov cx, [driver_state + DS_clip_xmax]
-.xb_in:
-  mov dx, bx
-  jmp draw_clipped_solid
-.none:
-  ret
-
-; mcga::line (lines/line_entries.cpp)
-; In:  AX = x1, BX = y1, CX = x2, DX = y2 world
-; Out: the current position at (x2, y2); the solid line drawn, clipped
-; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
-do_line:
-  ; Both end points inside (so the window is not empty) at divisor 1: every
-  ; path of line_rel keeps the segment as it is; map and draw it at once.
-  ; 27 + 4 x 14 + 8 x 7 + 30 + 15 = 184 clocks to the mapping.
-  cmp word [driver_state + DS_zoom], 1
-  jne .relative
-  mov si, [driver_state + DS_clip_xmin]
-  mov di, [driver_state + DS_clip_xmax]
-  cmp ax, si
-  jl .relative
-  cmp ax, di
-  jg .relative
-  cmp cx, si
-  jl .relative
-  cmp cx, di
-  jg .relative
-  mov si, [driver_state + DS_clip_ymin]
-  mov di, [driver_state + DS_clip_ymax]
-  cmp bx, si
-  jl .relative
-  cmp bx, di
-  jg .relative
-  cmp dx, si
-  jl .relative
-  cmp dx, di
-  jg .relative
-  mov [driver_state + DS_current_x], cx
-  mov [driver_state + DS_current_y], dx
-  jmp draw_clipped_solid
-.relative:
-  mov [driver_state + DS_current_x], ax
-  mov [driver_state + DS_current_y], bx
-  sub cx, ax
-  sub dx, bx
-  jmp do_line_rel
-
-; mcga::dashed_line_rel (lines/line_entries.cpp)
-; In:  CX = dx, DX = dy world
-; Out: the current position moved by (dx, dy); the dashed line from the old
-;      to the new position drawn, clipped
+; mcga::dashed_line_rel and mcga::dashed_line (lines/line_entries.cpp)
+; In:  as do_line_rel and do_line
+; Out: the current position at the line's end; the dashed line drawn, clipped
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
 do_dashed_line_rel:
-  ADVANCE
-  JUMP_IF_CLIP_EMPTY .none
-  ; Always the general clip: for an axis-parallel line it adds 0 to the
-  ; fixed coordinate and clamps the other, as the solid paths do.
+  mov ax, [driver_state + DS_current_x]
+  mov bx, [driver_state + DS_current_y]
+  add cx, ax
+  add dx, bx
+do_dashed_line:
+  mov [driver_state + DS_current_x], cx
+  mov [driver_state + DS_current_y], dx
   call clip_segment
   jc .none
   call map_segment
@@ -248,46 +133,36 @@ do_dashed_line_rel:
 .none:
   ret
 
-; mcga::dashed_line (lines/line_entries.cpp)
-; In:  AX = x1, BX = y1, CX = x2, DX = y2 world
-; Out: the current position at (x2, y2); the dashed line drawn, clipped
-; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
-do_dashed_line:
-  mov [driver_state + DS_current_x], ax
-  mov [driver_state + DS_current_y], bx
-  sub cx, ax
-  sub dx, bx
-  jmp do_dashed_line_rel
-
 ; Entries 28, 29, 23, 24 (lines/line_entries.cpp). Destroy AX BX CX DX ES.
+; Each names its routine in SI and shares the argument loads of the first
+; of its kind (the same words at the same places); bus_line and
+; bus_line_rel (bus_line.asm) share them too.
 ENTRY line
+  mov si, do_line
+line_from_args:                 ; SI = the routine: AX..DX = x1, y1, x2, y2
   mov ax, [arg_x1]
   mov bx, [arg_y1]
   mov cx, [arg_x2]
   mov dx, [arg_y2]
-  call do_line
+  call si
   EXIT
 END_ENTRY
 
 ENTRY line_rel
+  mov si, do_line_rel
+line_rel_from_args:             ; SI = the routine: CX, DX = dx, dy
   mov cx, [arg_dx]
   mov dx, [arg_dy]
-  call do_line_rel
+  call si
   EXIT
 END_ENTRY
 
 ENTRY dashed_line
-  mov ax, [arg_x1]
-  mov bx, [arg_y1]
-  mov cx, [arg_x2]
-  mov dx, [arg_y2]
-  call do_dashed_line
-  EXIT
+  mov si, do_dashed_line
+  jmp line_from_args
 END_ENTRY
 
 ENTRY dashed_line_rel
-  mov cx, [arg_dx]
-  mov dx, [arg_dy]
-  call do_dashed_line_rel
-  EXIT
+  mov si, do_dashed_line_rel
+  jmp line_rel_from_args
 END_ENTRY

@@ -23,8 +23,8 @@
 
 cpu 8086                        ; NASM refuses any later instruction here
 
+SF_MIN_Y equ driver_state + DS_clip_ymin   ; the span row of table row 0
 section data
-sf_min_y:     dw 0              ; span row of table row 0 (clip_ymin)
 sf_bottom:    dw 0              ; the last span row of the table
 sf_rows:      dw 0              ; rows of the table, 1 .. 4096
 sf_zsx:       dw 0              ; the window's width in span units, less 1
@@ -37,7 +37,6 @@ sf_rw:        dw 0
 sf_to_device: dw 0              ; origin_x - clip_xmin
 sf_y:         dw 0              ; the device row being drawn
 sf_end:       dw 0
-sf_rs:        dw 0              ; the shallow walk: 4 or -4, the row offset's step              ; 4 rows: the table offset past the last row
 section image
 
 ; mcga::span_unit (lines/span_fill.cpp): v in span units given the clip
@@ -109,37 +108,21 @@ span_rows:
   adc dx, 0
   ret
 
-; extend_span (lines/span_fill.cpp): ignores a point outside the table's
-; rows, else widens its row to hold x.
-; %1 = x, %2 = y (registers other than AX, BX); ES = the table.
-; Destroys: AX, BX, flags
-%macro SPAN_EXTEND 2
-  cmp %2, [sf_min_y]
-  jl %%outside
-  cmp %2, [sf_bottom]
-  jg %%outside
-  mov bx, %2
-  sub bx, [sf_min_y]
-  shl bx, 1
-  shl bx, 1
-  mov ax, %1
-  SPAN_WIDEN
-%%outside:
-%endmacro
-
 ; The set-up shared by both walks of walk_major (lines/span_fill.cpp): the
 ; ends ordered by p, the error term and its two steps, the minor step.
-; In:  AX = pa, BX = qa, CX = pb, DX = qb, SI = du (1 .. 32767), DI = dv
-;      (below du)
+; In:  AX = pa, BX = qa, CX = pb, DX = qb, SI = du (0 .. 32767), DI = dv
+;      (at most du; with dv = du every step is also a step of q, as
+;      walk_edge's 45-degree walk has it)
 ; Out: SI = p, DI = q at the first point, CX = du (the steps after it),
 ;      DX = the step of q (+-1), BP = the error term (a step of q is due
 ;      when BP >= sf_t), sf_t = 2 du - 2 dv, sf_inc = 2 dv
-%macro WALK_START 0
+; Destroys: AX, BX, flags
+walk_start:
   cmp cx, ax
-  jge %%ordered
+  jge .ordered
   xchg ax, cx
   xchg bx, dx
-%%ordered:
+.ordered:
   mov bp, di
   shl bp, 1
   mov [sf_inc], bp              ; 2 dv
@@ -153,89 +136,63 @@ span_rows:
   lea bp, [si - 1]              ; d > 0 exactly when bp >= 2 du - 2 dv
   cmp bx, dx
   mov dx, 1
-  jle %%stepped
-  mov dx, -1
-%%stepped:
+  jle .stepped
+  neg dx
+.stepped:
   mov si, ax                    ; si = p
   mov di, bx                    ; di = q
-%endmacro
+  ret
 
 ; walk_major with x the major axis (p = x, q = y). The table's rows are
-; one stretch of q, which moves one way only: outside it the walk only
-; moves the error term on, and stops once q is past the table or moving
-; away from it; inside it the row offset and a count of the rows left
-; follow q's steps. The first point of a row widens both words, the points
-; after it in the same row (further right) the right word only.
-; In:  as WALK_START; ES = the table
+; one stretch of q, which moves one way only: each new row is looked up,
+; and outside the table the walk only moves the error term on, stopping
+; once q is past the table or moving away from it. The first point of a
+; row widens both words, the points after it in the same row (further
+; right) the right word only. AX holds where a step goes on: the right
+; word's widening inside the table, the next step outside it.
+; In:  as walk_start; ES = the table
 ; Destroys: AX, BX, CX, DX, SI, DI, BP, flags
 %macro WALK_SHALLOW 0
-  WALK_START
-  mov ax, 4
-  test dx, dx
-  jns %%row_step
-  neg ax
-%%row_step:
-  mov [sf_rs], ax               ; the row offset's step with q
-%%outside:                      ; (si, di) in no row of the table
-  cmp di, [sf_min_y]
+  call walk_start
+%%row:                          ; a new row: (si, di) its first point
+  cmp di, [SF_MIN_Y]
   jl %%above
   cmp di, [sf_bottom]
-  jle %%inside
-  test dx, dx                   ; below it, moving down: nothing more
-  jns %%done
-  jmp %%outside_step
-%%above:
-  test dx, dx                   ; above it, moving up: nothing more
-  js %%done
-%%outside_step:
-  jcxz %%done
-  dec cx
-  inc si
-  cmp bp, [sf_t]
-  jae %%outside_minor
-  add bp, [sf_inc]
-  jmp %%outside_step
-%%outside_minor:
-  sub bp, [sf_t]
-  add di, dx
-  jmp %%outside
-%%inside:
+  jg %%below
   mov bx, di
-  sub bx, [sf_min_y]
+  sub bx, [SF_MIN_Y]
   shl bx, 1
   shl bx, 1                     ; bx = the row's table offset
-  test dx, dx                   ; ax = the table's rows past this one on
-  js %%rows_up                  ; the side q moves to
-  mov ax, [sf_bottom]
-  sub ax, di
-  jmp %%first
-%%rows_up:
-  mov ax, di
-  sub ax, [sf_min_y]
-%%first:                        ; the first point of a row: both words
+  mov ax, %%right
   cmp si, [es:bx]
-  jge %%left_kept
+  jge %%right
   mov [es:bx], si
-%%left_kept:
+%%right:
   cmp si, [es:bx + 2]
   jle %%step
   mov [es:bx + 2], si
-%%step:                         ; in the row: 6 + 3 + 2 + 15 + 4 + 15 + 18
-  jcxz %%done                   ; + 16 = 79 clocks
+%%step:                         ; in the row: 6 + 3 + 3 + 15 + 4 + 15 + 11
+  jcxz %%done                   ; + 20 + 16 = 93 clocks
   dec cx
   inc si
   cmp bp, [sf_t]
   jae %%minor
   add bp, [sf_inc]
-  cmp si, [es:bx + 2]
-  jle %%step
-  mov [es:bx + 2], si
-  jmp %%step
-%%minor:                        ; the next row, or past the table
+  jmp ax
+%%minor:
   sub bp, [sf_t]
-  add bx, [sf_rs]
-  dec ax
-  jns %%first
+  add di, dx
+  jmp %%row
+%%below:                        ; below the table, moving down: nothing more
+  test dx, dx
+  jns %%done
+  jmp short %%outside
+%%above:                        ; above it, moving up: nothing more
+  test dx, dx
+  js %%done
+%%outside:
+  mov ax, %%step
+  jmp %%step
 %%done:
 %endmacro
 
@@ -243,14 +200,14 @@ span_rows:
 ; The rows of the table are one stretch of p: the steps above it only move
 ; the error term on, the walk stops at its last row, and inside it the row
 ; offset moves on by 4 a step with no test.
-; In:  as WALK_START; ES = the table
+; In:  as walk_start; ES = the table
 ; Destroys: AX, BX, CX, DX, SI, DI, BP, flags
 %macro WALK_STEEP 0
-  WALK_START
+  call walk_start
 %%above:                        ; rows above the table: k = min_y - p steps
-  cmp si, [sf_min_y]            ; at once, the error term moved on by k 2 dv
+  cmp si, [SF_MIN_Y]            ; at once, the error term moved on by k 2 dv
   jge %%reached                 ; and q by the 2 du it passes (one MUL and
-  mov ax, [sf_min_y]            ; one DIV an edge)
+  mov ax, [SF_MIN_Y]            ; one DIV an edge)
   sub ax, si                    ; k, 1 .. 65535
   cmp ax, cx
   ja %%done                     ; every point above the table
@@ -272,7 +229,7 @@ span_rows:
   cmp si, [sf_bottom]
   jg %%done
   mov bx, si
-  sub bx, [sf_min_y]
+  sub bx, [SF_MIN_Y]
   shl bx, 1
   shl bx, 1                     ; bx = the row's table offset
   mov ax, [sf_bottom]
@@ -282,9 +239,9 @@ span_rows:
   mov cx, ax
 %%counted:
   inc cx                        ; the points to record
-%%row:                          ; per row: 2 + ~52 (widen) + 3 + 4 + 4 + 15 + 4
-  mov ax, di                    ; + 15 + 15 = ~114 clocks
-  SPAN_WIDEN
+%%row:                          ; per row: 2 + ~87 (widen) + 3 + 4 + 4 + 15 + 4
+  mov ax, di                    ; + 15 + 15 = ~149 clocks
+  call span_widen
   dec cx
   jz %%done
   add bx, 4
@@ -302,7 +259,9 @@ span_rows:
 ; SpanTable::walk_edge (lines/span_fill.cpp): every point of the edge from
 ; (xa, ya) to (xb, yb), both ends included, as the line rasteriser walks it.
 ; The extents are at most 32767 (the band's edges are the line itself or
-; twice the corner offset).
+; twice the corner offset). An edge at 45 degrees, or a single point,
+; takes the x-major walk: with dv = du every step is also a step of y, so
+; it records the same v + 1 points as the 45-degree walk.
 ; In:  AX = xa, BX = ya, CX = xb, DX = yb (span units); ES = the table
 ; Destroys: AX, BX, CX, DX, SI, DI, flags
 walk_edge:
@@ -318,35 +277,7 @@ walk_edge:
   neg di                        ; di = v
 .v:
   cmp si, di
-  ja .x_major
   jb .y_major
-  ; 45 degrees, or a single point: v + 1 points from the smaller y.
-  mov si, cx
-  sub si, ax
-  mov bp, dx
-  sub bp, bx
-  cmp si, bp
-  mov bp, 1
-  je .diagonal_step
-  mov bp, -1
-.diagonal_step:
-  cmp dx, bx
-  jge .diagonal_start
-  mov ax, cx
-  mov bx, dx
-.diagonal_start:
-  mov cx, di
-  inc cx
-  mov si, ax
-  mov di, bx
-.diagonal:
-  SPAN_EXTEND si, di
-  add si, bp
-  inc di
-  loop .diagonal
-  pop bp
-  ret
-.x_major:
   WALK_SHALLOW
   pop bp
   ret
@@ -357,6 +288,16 @@ walk_edge:
   WALK_STEEP
   pop bp
   ret
+
+; One t.walk_edge call of mcga::fill_band_spans (lines/span_fill.cpp): from
+; the corner at SI to the corner at DI, (x, y) words.
+; Destroys: AX, BX, CX, DX, SI, DI, flags
+walk_corners:
+  mov ax, [si]
+  mov bx, [si + 2]
+  mov cx, [di]
+  mov dx, [di + 2]
+  jmp walk_edge
 
 ; mcga::fill_band_spans (lines/span_fill.cpp): fills the band with the
 ; corners wl_p (world units). No table (no ScratchBuffer, or more than 4096
@@ -386,7 +327,6 @@ fill_band_spans:
   push bp
   mov [sf_rows], ax
   mov si, [driver_state + DS_clip_ymin]
-  mov [sf_min_y], si
   add ax, si
   dec ax
   mov [sf_bottom], ax
@@ -428,26 +368,18 @@ fill_band_spans:
   cmp di, 16
   jb .units
 
-  mov ax, [sf_q]                ; q[0] - q[2]
-  mov bx, [sf_q + 2]
-  mov cx, [sf_q + 8]
-  mov dx, [sf_q + 10]
-  call walk_edge
-  mov ax, [sf_q]                ; q[0] - q[1]
-  mov bx, [sf_q + 2]
-  mov cx, [sf_q + 4]
-  mov dx, [sf_q + 6]
-  call walk_edge
-  mov ax, [sf_q + 4]            ; q[1] - q[3]
-  mov bx, [sf_q + 6]
-  mov cx, [sf_q + 12]
-  mov dx, [sf_q + 14]
-  call walk_edge
-  mov ax, [sf_q + 8]            ; q[2] - q[3]
-  mov bx, [sf_q + 10]
-  mov cx, [sf_q + 12]
-  mov dx, [sf_q + 14]
-  call walk_edge
+  mov si, sf_q                  ; q[0] - q[2]
+  mov di, sf_q + 8
+  call walk_corners
+  mov si, sf_q                  ; q[0] - q[1]
+  mov di, sf_q + 4
+  call walk_corners
+  mov si, sf_q + 4              ; q[1] - q[3]
+  mov di, sf_q + 12
+  call walk_corners
+  mov si, sf_q + 8              ; q[2] - q[3]
+  mov di, sf_q + 12
+  call walk_corners
 
   ; The rows on the screen: from -origin_y when that is above it.
   mov ax, [driver_state + DS_origin_y]

@@ -36,7 +36,6 @@ wl_dx:      dw 0                ; x2 - x1, y2 - y1 (non-axis bands)
 wl_dy:      dw 0
 wl_u:       dw 0                ; |dx|, |dy|
 wl_v:       dw 0
-wl_length:  dw 0                ; general bands: L
 wl_s:       dw 0, 0             ; u^2 + v^2, low word first
 wl_p:       dw 0, 0, 0, 0, 0, 0, 0, 0  ; p[0] .. p[3] as (x, y)
 section image
@@ -156,8 +155,11 @@ wide_offset_corners:
 ; diagonal; otherwise general. Refused for a width above 32767, a corner
 ; outside signed 16 bits, a diagonal or general band whose extents do not
 ; fit signed 16 bits, or a general band with 2 max + min + 1 above 65535.
+; The axis-aligned bands take their corners as offsets too: (0, h) for a
+; horizontal band, (-h, 0) for a vertical one, which gives the corners and
+; the 16-bit refusals of lines/wide_geometry.cpp.
 ; In:  wl_x1, wl_y1, wl_x2, wl_y2, wl_width
-; Out: CF clear and wl_kind, wl_w, wl_h, wl_a, wl_ox, wl_oy, wl_length,
+; Out: CF clear and wl_kind, wl_w, wl_h, wl_a, wl_ox, wl_oy,
 ;      wl_p; CF set when refused
 ; Destroys: AX, BX, CX, DX, SI, DI, flags
 wide_band:
@@ -174,56 +176,18 @@ wide_band:
   je .horizontal
   mov cx, [wl_x2]
   cmp cx, [wl_x1]
-  je .vertical
-  jmp .slanted
-.horizontal:                    ; corners h above and below y1
-  mov byte [wl_kind], WIDE_KIND_HORIZONTAL
-  mov ax, [wl_y1]
-  call .around                  ; bx = hi, cx = lo
-  jc .refused
-  mov ax, [wl_x1]
-  mov dx, [wl_x2]
-  mov [wl_p], ax                ; p[0] = (x1, hi), p[1] = (x1, lo)
-  mov [wl_p + 2], bx
-  mov [wl_p + 4], ax
-  mov [wl_p + 6], cx
-  mov [wl_p + 8], dx            ; p[2] = (x2, hi), p[3] = (x2, lo)
-  mov [wl_p + 10], bx
-  mov [wl_p + 12], dx
-  mov [wl_p + 14], cx
-  clc
-  ret
-.vertical:                      ; corners h left and right of x1
+  jne .slanted
   mov byte [wl_kind], WIDE_KIND_VERTICAL
-  mov ax, [wl_x1]
-  call .around
-  jc .refused
-  mov ax, [wl_y1]
-  mov dx, [wl_y2]
-  mov [wl_p], cx                ; p[0] = (lo, y1), p[1] = (hi, y1)
-  mov [wl_p + 2], ax
-  mov [wl_p + 4], bx
-  mov [wl_p + 6], ax
-  mov [wl_p + 8], cx            ; p[2] = (lo, y2), p[3] = (hi, y2)
-  mov [wl_p + 10], dx
-  mov [wl_p + 12], bx
-  mov [wl_p + 14], dx
-  clc
-  ret
+  mov bx, si                    ; corners h left and right of the ends:
+  neg bx
+  xor cx, cx                    ; (ox, oy) = (-h, 0)
+  jmp .offset_set
+.horizontal:                    ; corners h above and below the ends:
+  mov byte [wl_kind], WIDE_KIND_HORIZONTAL
+  xor bx, bx
+  mov cx, si                    ; (ox, oy) = (0, h)
+  jmp .offset_set
 .refused:
-  stc
-  ret
-; AX +- SI: BX = AX + SI, CX = AX - SI, CF set when either leaves 16 bits.
-.around:
-  mov bx, ax
-  add bx, si
-  jo .around_over
-  mov cx, ax
-  sub cx, si
-  jo .around_over
-  clc
-  ret
-.around_over:
   stc
   ret
 
@@ -290,7 +254,6 @@ wide_band:
   adc [wl_s + 2], dx            ; s = u^2 + v^2 (below 2^31)
   pop ax                        ; start from max
   call newton_length
-  mov [wl_length], ax
   mov bx, ax
   mov ax, [wl_w]                ; mx = div_round(w v, L) >> 1
   mul word [wl_v]
@@ -312,10 +275,10 @@ wide_band:
   jg .ox
   neg bx
 .ox:
-  mov [wl_ox], bx
   cmp word [wl_dx], 0
-  jl .oy
+  jl .offset_set
   neg cx
-.oy:
+.offset_set:                    ; (ox, oy) = (bx, cx)
+  mov [wl_ox], bx
   mov [wl_oy], cx
   jmp wide_offset_corners

@@ -19,13 +19,13 @@ cpu 8086                        ; NASM refuses any later instruction here
 WIDE_STYLE_OUTLINE    equ 0
 WIDE_STYLE_ROUND_ENDS equ 2
 
-section data
-wl_gx:      dw 0                ; diagonal fill: the offset's signs
-wl_gy:      dw 0
-wl_px:      dw 0                ; gx k, gy k
-wl_py:      dw 0
-wl_k:       dw 0
-section image
+; The diagonal fill's words: the span fill's corner words, as the two
+; fills never run in one call (a band is either diagonal or general).
+wl_gx equ sf_q                  ; the offset's signs
+wl_gy equ sf_q + 2
+wl_px equ sf_q + 4              ; gx k, gy k (or their negations)
+wl_py equ sf_q + 6
+wl_k  equ sf_q + 8
 
 ; rejected (lines/wide_line.cpp): a slanted band whose corners' box misses
 ; the clip window, or lies wholly below the table's last row.
@@ -93,25 +93,20 @@ wide_rejected:
 ; outline (lines/wide_line.cpp): p0-p1, p0-p2, p3-p1, p3-p2 through do_line.
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
 wide_outline:
-  mov ax, [wl_p]
-  mov bx, [wl_p + 2]
+  mov di, wl_p
+  call .from
+  mov di, wl_p + 12
+.from:                          ; the corner at DI to p1, then to p2
+  push di
   mov cx, [wl_p + 4]
   mov dx, [wl_p + 6]
-  call do_line
-  mov ax, [wl_p]
-  mov bx, [wl_p + 2]
+  call .line
+  pop di
   mov cx, [wl_p + 8]
   mov dx, [wl_p + 10]
-  call do_line
-  mov ax, [wl_p + 12]
-  mov bx, [wl_p + 14]
-  mov cx, [wl_p + 4]
-  mov dx, [wl_p + 6]
-  call do_line
-  mov ax, [wl_p + 12]
-  mov bx, [wl_p + 14]
-  mov cx, [wl_p + 8]
-  mov dx, [wl_p + 10]
+.line:
+  mov ax, [di]
+  mov bx, [di + 2]
   jmp do_line
 
 ; fill_diagonal (lines/wide_line.cpp): 4a + 1 parallel lines covering every
@@ -122,105 +117,68 @@ wide_outline:
 ;   (x1 - px, y1 - py)      - (x2 - px, y2 - py)
 ;   (x1 + px + sx, y1 + py) - (x2 + px, y2 + py + sy)
 ;   (x1 + px, y1 + py)      - (x2 + px, y2 + py)
-; then the centre line. 16-bit wrapping sums.
+; then the centre line. 16-bit wrapping sums. The offset of a diagonal
+; band is (+-a, +-a), so (px, py) starts at (ox, oy) and is 0 after the
+; last k; wl_px and wl_py hold -(px, py) for the first two lines of a k.
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
 wide_fill_diagonal:
-  mov ax, [wl_ox]               ; gx = sign(ox)
-  call .sign
-  mov [wl_gx], ax
+  mov ax, [wl_ox]
+  mov [wl_px], ax
+  cwd                           ; gx = sign(ox): the sign word, moved up by
+  neg ax                        ; one when ox is not 0
+  adc dx, dx
+  mov [wl_gx], dx
   mov ax, [wl_oy]
-  call .sign
-  mov [wl_gy], ax
+  mov [wl_py], ax
+  cwd
+  neg ax
+  adc dx, dx
+  mov [wl_gy], dx
   mov ax, [wl_a]
   mov [wl_k], ax
-  mov bx, [wl_gx]               ; (px, py) = a (gx, gy): a, -a or 0
-  mov cx, [wl_gy]
-  call .times_k
 .lines:
-  ; (x1 - px, y1 - py - sy) - (x2 - px - sx, y2 - py), sy = -gy, sx = -gx
-  mov ax, [wl_x1]
-  sub ax, [wl_px]
-  mov bx, [wl_y1]
-  sub bx, [wl_py]
-  add bx, [wl_gy]
-  mov cx, [wl_x2]
-  sub cx, [wl_px]
-  add cx, [wl_gx]
-  mov dx, [wl_y2]
-  sub dx, [wl_py]
-  call do_line
-  mov ax, [wl_x1]               ; (x1 - px, y1 - py) - (x2 - px, y2 - py)
-  sub ax, [wl_px]
-  mov bx, [wl_y1]
-  sub bx, [wl_py]
-  mov cx, [wl_x2]
-  sub cx, [wl_px]
-  mov dx, [wl_y2]
-  sub dx, [wl_py]
-  call do_line
-  mov ax, [wl_x1]               ; (x1 + px + sx, y1 + py) - (x2 + px, y2 + py + sy)
-  add ax, [wl_px]
-  sub ax, [wl_gx]
-  mov bx, [wl_y1]
-  add bx, [wl_py]
-  mov cx, [wl_x2]
-  add cx, [wl_px]
-  mov dx, [wl_y2]
-  add dx, [wl_py]
-  sub dx, [wl_gy]
-  call do_line
-  mov ax, [wl_x1]               ; (x1 + px, y1 + py) - (x2 + px, y2 + py)
-  add ax, [wl_px]
-  mov bx, [wl_y1]
-  add bx, [wl_py]
-  mov cx, [wl_x2]
-  add cx, [wl_px]
-  mov dx, [wl_y2]
-  add dx, [wl_py]
-  call do_line
+  neg word [wl_px]              ; -(px, py)
+  neg word [wl_py]
+  xor ax, ax                    ; (x1 - px, y1 - py + gy) - (x2 - px + gx, y2 - py)
+  mov bx, [wl_gy]
+  mov cx, [wl_gx]
+  cwd
+  call .shifted
+  call .plain                   ; (x1 - px, y1 - py) - (x2 - px, y2 - py)
+  neg word [wl_px]              ; (px, py)
+  neg word [wl_py]
+  mov ax, [wl_gx]               ; (x1 + px - gx, y1 + py) - (x2 + px, y2 + py - gy)
+  neg ax
+  xor bx, bx
+  xor cx, cx
+  mov dx, [wl_gy]
+  neg dx
+  call .shifted
+  call .plain                   ; (x1 + px, y1 + py) - (x2 + px, y2 + py)
   mov ax, [wl_gx]               ; k - 1: (px, py) move back by (gx, gy)
   sub [wl_px], ax
   mov ax, [wl_gy]
   sub [wl_py], ax
   dec word [wl_k]
   jg .lines
-  mov ax, [wl_x1]
-  mov bx, [wl_y1]
-  mov cx, [wl_x2]
-  mov dx, [wl_y2]
+.plain:                         ; (then the centre line: (px, py) = 0)
+  xor ax, ax
+  xor bx, bx
+  xor cx, cx
+  cwd
+; do_line from (x1 + px + AX, y1 + py + BX) to (x2 + px + CX, y2 + py + DX).
+.shifted:
+  mov si, [wl_px]
+  mov di, [wl_py]
+  add ax, si
+  add ax, [wl_x1]
+  add bx, di
+  add bx, [wl_y1]
+  add cx, si
+  add cx, [wl_x2]
+  add dx, di
+  add dx, [wl_y2]
   jmp do_line
-; AX = sign(AX): -1, 0 or 1.  Destroys: flags
-.sign:
-  test ax, ax
-  jz .sign_done
-  mov ax, 1                     ; the flags still those of the test
-  jg .sign_done
-  mov ax, -1
-.sign_done:
-  ret
-; (px, py) = k (BX, CX), BX and CX in -1 .. 1.  Destroys: AX, flags
-.times_k:
-  mov ax, [wl_k]
-  test bx, bx
-  jz .px_zero
-  jg .px_set
-  neg ax
-  jmp .px_set
-.px_zero:
-  xor ax, ax
-.px_set:
-  mov [wl_px], ax
-  mov ax, [wl_k]
-  test cx, cx
-  jz .py_zero
-  jg .py_set
-  neg ax
-  jmp .py_set
-.py_zero:
-  xor ax, ax
-.py_set:
-  mov [wl_py], ax
-  ret
 
 ; draw_band (lines/wide_line.cpp): the band of wl_x1 .. wl_y2, wl_width in
 ; the style wl_style; the current position is left to the caller.
@@ -241,12 +199,12 @@ wide_draw_band:
   cmp byte [wl_style], WIDE_STYLE_OUTLINE
   je .outline
   cmp byte [wl_kind], WIDE_KIND_DIAGONAL
-  jne .general
-  call wide_fill_diagonal
-  jmp .ends
-.general:
+  je .diagonal
   call fill_band_spans
-  jc .done                      ; no table: no round ends either
+  jnc .ends                     ; no table: no round ends either
+  ret
+.diagonal:
+  call wide_fill_diagonal
   jmp .ends
 .outline:
   jmp wide_outline
@@ -269,16 +227,14 @@ wide_draw_band:
 .ends:
   cmp byte [wl_style], WIDE_STYLE_ROUND_ENDS
   jne .done
-  mov cx, [wl_h]
-  cmp cx, 2
+  cmp word [wl_h], 2
   jl .done
   mov ax, [wl_x2]
   mov bx, [wl_y2]
-  mov dx, cx
-  mov si, 1
-  call do_circle
+  call .disc
   mov ax, [wl_x1]
   mov bx, [wl_y1]
+.disc:                          ; the filled circle of radius h at (AX, BX)
   mov cx, [wl_h]
   mov dx, cx
   mov si, 1

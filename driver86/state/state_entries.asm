@@ -9,10 +9,12 @@ cpu 8086                        ; NASM refuses any later instruction here
 ; Entry 30. In: [arg_x], [arg_y] world. Out: current position set.
 ; Destroys: AX
 ENTRY move_to
+  mov di, driver_state + DS_current_x
+state_pair_from_args:           ; [arg_x], [arg_y] to the words at DI, DI + 2
   mov ax, [arg_x]
-  mov [driver_state + DS_current_x], ax
+  mov [di], ax
   mov ax, [arg_y]
-  mov [driver_state + DS_current_y], ax
+  mov [di + 2], ax
   EXIT
 END_ENTRY
 
@@ -43,13 +45,11 @@ ENTRY set_clip_window
 END_ENTRY
 
 ; mcga::set_viewport_origin (state/state_entries.cpp)
-; Entry 12. In: [arg_x], [arg_y] device pixels. Destroys: AX
+; Entry 12. In: [arg_x], [arg_y] device pixels (stored as move_to stores
+; the position). Destroys: AX
 ENTRY set_viewport_origin
-  mov ax, [arg_x]
-  mov [driver_state + DS_origin_x], ax
-  mov ax, [arg_y]
-  mov [driver_state + DS_origin_y], ax
-  EXIT
+  mov di, driver_state + DS_origin_x
+  jmp state_pair_from_args
 END_ENTRY
 
 ; mcga::set_colour (state/state_entries.cpp)
@@ -59,9 +59,8 @@ ENTRY set_colour
   mov al, [arg_index]
   cmp al, 15
   ja .done
-  cmp al, 1                     ; cf = index is 0
-  sbb al, al                    ; al = 0xFF for index 0, else 0
-  not al
+  neg al                        ; cf = index is not 0
+  sbb al, al                    ; al = 0xFF for index 1..15, else 0
   and al, 0x0F
   mov [driver_state + DS_colour], al
 .done:
@@ -76,25 +75,42 @@ ENTRY get_colour
   EXIT
 END_ENTRY
 
+; The word copies of mcga::save_state and mcga::restore_state
+; (state/state_entries.cpp): current_x, current_y to saved_current_x, _y;
+; zoom to saved_zoom; the clip window and the origin, six words in the same
+; order, to saved_clip_xmin .. saved_origin_y (built_zoom is not saved).
+; In:  DL = 0: from the state into the save area; else back
+; Destroys: CX, SI, DI, ES, flags
+state_copy:
+  push ds
+  pop es
+  mov si, driver_state + DS_current_x
+  mov di, driver_state + DS_saved_current_x
+  mov cx, 2
+  call .words
+  mov si, driver_state + DS_zoom
+  mov di, driver_state + DS_saved_zoom
+  mov cx, 1
+  call .words
+  mov si, driver_state + DS_clip_xmin
+  mov di, driver_state + DS_saved_clip_xmin
+  mov cx, 6
+.words:
+  test dl, dl
+  jz .copy
+  xchg si, di
+.copy:
+  rep movsw
+  ret
+
 ; mcga::save_state (state/state_entries.cpp)
 ; Entry 15. Copies colour, zoom, position, clip window and origin into the
-; save area. Destroys: AX
+; save area. Destroys: AX, CX, DX, ES
 ENTRY save_state
   mov al, [driver_state + DS_colour]
   mov [driver_state + DS_saved_colour], al
-  %macro SAVE_WORD 1
-    mov ax, [driver_state + DS_%1]
-    mov [driver_state + DS_saved_%1], ax
-  %endmacro
-  SAVE_WORD zoom
-  SAVE_WORD current_x
-  SAVE_WORD current_y
-  SAVE_WORD clip_xmin
-  SAVE_WORD clip_ymin
-  SAVE_WORD clip_xmax
-  SAVE_WORD clip_ymax
-  SAVE_WORD origin_x
-  SAVE_WORD origin_y
+  xor dx, dx
+  call state_copy
   EXIT
 END_ENTRY
 
@@ -105,27 +121,9 @@ END_ENTRY
 ENTRY restore_state
   mov al, [driver_state + DS_saved_colour]
   mov [driver_state + DS_colour], al
-  %macro RESTORE_WORD 1
-    mov ax, [driver_state + DS_saved_%1]
-    mov [driver_state + DS_%1], ax
-  %endmacro
-  RESTORE_WORD zoom
-  RESTORE_WORD current_x
-  RESTORE_WORD current_y
-  RESTORE_WORD clip_xmin
-  RESTORE_WORD clip_ymin
-  RESTORE_WORD clip_xmax
-  RESTORE_WORD clip_ymax
-  RESTORE_WORD origin_x
-  RESTORE_WORD origin_y
+  mov dl, 1
+  call state_copy
   mov ax, [driver_state + DS_zoom]
-  cmp ax, 1
-  je .done
-  cmp ax, [driver_state + DS_built_zoom]
-  je .done
-  call zoom_table_holds
-  jc .done
-  call fill_zoom_table
-.done:
+  call zoom_prepare
   EXIT
 END_ENTRY

@@ -75,6 +75,25 @@ fill_zoom_table:
   pop ax
   ret
 
+; The table made ready for divisor n (set_zoom and restore_state,
+; state/zoom.cpp): 1 needs no table; another divisor only when the table
+; holds it, and the table is filled unless it was last filled for n (a
+; table that was filled for n holds n: built_zoom is reset with the block).
+; In:  AX = n
+; Out: CF clear when n can be in force, CF set when the table cannot hold it
+; Destroys: BX, CX, DX, ES, flags
+zoom_prepare:
+  cmp ax, 1
+  je .done                      ; (CF clear)
+  call zoom_table_holds
+  jc .done
+  cmp ax, [driver_state + DS_built_zoom]
+  je .done
+  call fill_zoom_table
+  clc
+.done:
+  ret
+
 ; mcga::set_zoom (state/zoom.cpp)
 ; Entry 10. In: [arg_n]. Divisor 1 costs nothing; another divisor is taken
 ; only when the table holds it (else nothing changes), and the table is
@@ -82,14 +101,8 @@ fill_zoom_table:
 ; Destroys: AX, BX, CX, DX, ES
 ENTRY set_zoom
   mov ax, [arg_n]
-  cmp ax, 1
-  je .set
-  call zoom_table_holds
+  call zoom_prepare
   jc .done
-  cmp ax, [driver_state + DS_built_zoom]
-  je .set
-  call fill_zoom_table
-.set:
   mov [driver_state + DS_zoom], ax
 .done:
   EXIT
@@ -131,20 +144,8 @@ zoom_lookup:
 ; Out: CX = device x, DX = device y
 ; Destroys: AX, BX, ES, flags
 map_point:
-  sub cx, [driver_state + DS_clip_xmin]
-  sub dx, [driver_state + DS_clip_ymin]
-  cmp word [driver_state + DS_zoom], 1
-  je .origin
-  mov ax, cx
-  call zoom_lookup
-  mov cx, ax
-  mov ax, dx
-  call zoom_lookup
-  mov dx, ax
-.origin:
-  add cx, [driver_state + DS_origin_x]
-  add dx, [driver_state + DS_origin_y]
-  ret
+  call map_x
+  jmp map_y
 
 ; mcga::map_x (state/mapping.h)
 ; In:  CX = world x (clipped).  Out: CX = device x.  Destroys: AX, BX, ES, flags
