@@ -28,6 +28,7 @@ line_a:           dw 0            ; abs (x2 - x1) (walks along y and cut lines)
 line_e:           dw 0            ; abs (y2 - y1) (cut lines)
 line_end:         dw 0            ; offset of the end pixel (walks along y)
 line_pen:         db 0            ; 0 solid, 1 dashed
+dash_patterns:    db DASH_BYTE_PATTERN_0, DASH_BYTE_PATTERN_1, DASH_BYTE_PATTERN_2, DASH_BYTE_PATTERN_3
 cut_s_neg:        db 0            ; 1 when the minor axis steps by -1
 cut_x1:           dw 0            ; the start of a cut line
 cut_y1:           dw 0
@@ -217,49 +218,49 @@ RASTER_VARIANTS line_diagonal_right, DIAGONAL_RIGHT_BODY
 RASTER_OP line_diagonal_left
 RASTER_VARIANTS line_diagonal_left, DIAGONAL_LEFT_BODY
 
-; A walk along x to the right (line_walk::along_x), a >= e, of a + 1
-; pixels from bit b of byte DI. The pixels of one byte and row are gathered
-; in AH and the byte written once: at a step of y and after the byte's last
+; A walk along x to the right (line_walk::along_x and
+; line_walk::dashed_along_x), a >= e, of a + 1 pixels from bit b of byte
+; DI, solid or dashed by the byte pattern in AL (0xFF solid; dashed, the
+; pattern whose bit 0 has the phase of the byte's first pixel: the dashes
+; repeat every four pixels, so every byte of the walk has the same one).
+; The pixels of one byte and row are gathered in AH and the byte, ANDed
+; with the pattern, written once: at a step of y and after the byte's last
 ; bit. The eight bits of a byte are unrolled with fixed masks and the byte
 ; count tested once a byte; the walk enters at bit b. The pixels after the
 ; last whole byte (or a line within its first byte) go through a tail that
-; shifts the mask in AL, entered so that its last slot is the last pixel.
-; Dashed (%2 = the byte pattern of the walk's phase at bit 0): the off
-; pixels are left out of the unrolled byte; the tail masks its bytes.
-; In:  DI = byte of the first pixel, AL = its mask, BX = 2b, CX = a,
-;      SI = 2e, BP = 0xFFFF - a, DX = row step (80 or -80)
+; shifts the mask in BL, entered so that its last slot is the last pixel.
+; In:  DI = byte of the first pixel, AH = its mask, AL = the byte pattern,
+;      BP = b, CX = a, SI = 2e, DX = row step (80 or -80)
 ; Destroys: AX, BX, CX, DI, BP, DS, flags
-%macro WALK_X_BODY 2
+%macro WALK_X_BODY 1
   push es
   pop ds
-  mov ah, bl                    ; ah = 2b
-  shr bl, 1
-  add bx, cx                    ; bx = a + b
-  shl cx, 1                     ; cx = 2a
+  mov bx, bp
+  add bx, cx
   sub bx, 7                     ; bx = pixels after the first byte
   jl .in_byte
   push bx
-  mov al, ah
-  cbw                           ; ax = 2b
-  xchg ax, bx
-  push word [cs:bx + .bytes_from]
-  mov bx, ax
+  shl bp, 1
+  push word [cs:bp + .bytes_from]
   shr bx, 1
   shr bx, 1
   shr bx, 1
   inc bx                        ; bx = bytes: the first and the whole ones
-  xor ax, ax                    ; ah = pixels of this byte and row
-  ret                           ; into the byte at bit b
+  xor ah, ah                    ; ah = pixels of this byte and row
+.set:
+  mov bp, cx
+  not bp                        ; bp = 0xFFFF - a
+  shl cx, 1                     ; cx = 2a
+  ret                           ; into the byte at bit b, or the tail
 %assign K 0
 %rep 7
   %assign M 0x80 >> K
   %assign K1 K + 1
 .p%[K]:
-  %if (M & %2) != 0
   or ah, M                      ; 4
-  %endif
   add bp, si                    ; 3
-  jnc .p%[K1]                   ; 16 (4 + 21 + 3 + 3 + 3 at a step of y)
+  jnc .p%[K1]                   ; 16 (4 + 3 + 21 + 3 + 3 + 3 at a step of y)
+  and ah, al
   %1 [di], ah
   xor ah, ah
   add di, dx
@@ -267,10 +268,9 @@ RASTER_VARIANTS line_diagonal_left, DIAGONAL_LEFT_BODY
   %assign K K + 1
 %endrep
 .p7:
-  %if (1 & %2) != 0
   or ah, 1
-  %endif
-  %1 [di], ah                   ; the byte's last bit: 21 + 3
+  and ah, al
+  %1 [di], ah                   ; the byte's last bit: 3 + 21 + 3
   xor ah, ah
   add bp, si
   jnc .next
@@ -284,25 +284,26 @@ RASTER_VARIANTS line_diagonal_left, DIAGONAL_LEFT_BODY
   and bx, 7
   jz .done
   shl bx, 1
-  mov al, 0x80
-  jmp [cs:bx + .tail_from]
+  push word [cs:bx + .tail_from]
+  mov bl, 0x80
+  ret
 .in_byte:
   mov bx, cx
   inc bx
-  inc bx                        ; bx = 2 (a + 1)
+  shl bx, 1                     ; bx = 2 (a + 1)
+  push word [cs:bx + .tail_from]
+  mov bl, ah
   xor ah, ah
-  jmp [cs:bx + .tail_from]
+  jmp .set
 %assign J 1
 %rep 6
   %assign J1 J + 1
 .t%[J]:
-  or ah, al
-  shr al, 1
+  or ah, bl
+  shr bl, 1
   add bp, si
   jnc .t%[J1]
-  %if %2 != 0xFF
-  and ah, %2
-  %endif
+  and ah, al
   %1 [di], ah
   xor ah, ah
   add di, dx
@@ -310,10 +311,8 @@ RASTER_VARIANTS line_diagonal_left, DIAGONAL_LEFT_BODY
   %assign J J + 1
 %endrep
 .t7:
-  or ah, al
-  %if %2 != 0xFF
-  and ah, %2
-  %endif
+  or ah, bl
+  and ah, al
   %1 [di], ah
 .done:
   ret
@@ -322,34 +321,8 @@ RASTER_VARIANTS line_diagonal_left, DIAGONAL_LEFT_BODY
 .tail_from:                     ; by the pixels left: the slot that leaves them
   dw .done, .t7, .t6, .t5, .t4, .t3, .t2, .t1
 %endmacro
-
-%macro WALK_X_SOLID 1
-  WALK_X_BODY %1, 0xFF
-%endmacro
-%macro WALK_X_DASHED0 1
-  WALK_X_BODY %1, DASH_BYTE_PATTERN_0
-%endmacro
-%macro WALK_X_DASHED1 1
-  WALK_X_BODY %1, DASH_BYTE_PATTERN_1
-%endmacro
-%macro WALK_X_DASHED2 1
-  WALK_X_BODY %1, DASH_BYTE_PATTERN_2
-%endmacro
-%macro WALK_X_DASHED3 1
-  WALK_X_BODY %1, DASH_BYTE_PATTERN_3
-%endmacro
 RASTER_OP line_walk_x
-RASTER_VARIANTS line_walk_x, WALK_X_SOLID
-; The four dashed walks along x lie in consecutive slots, by the phase of
-; bit 0 of a byte.
-RASTER_OP dash_walk_x0
-RASTER_VARIANTS dash_walk_x0, WALK_X_DASHED0
-RASTER_OP dash_walk_x1
-RASTER_VARIANTS dash_walk_x1, WALK_X_DASHED1
-RASTER_OP dash_walk_x2
-RASTER_VARIANTS dash_walk_x2, WALK_X_DASHED2
-RASTER_OP dash_walk_x3
-RASTER_VARIANTS dash_walk_x3, WALK_X_DASHED3
+RASTER_VARIANTS line_walk_x, WALK_X_BODY
 
 ; A solid walk down (line_walk::along_y), e > a > 0, of e + 1 pixels: a
 ; loop per bit position writes the column with its fixed mask until the
@@ -599,10 +572,26 @@ solid_line_raster:
   push ds
   mov si, FRAME_BUFFER_SEGMENT
   mov es, si
+  mov byte [line_pen], 0
   cmp bx, dx
   je line_horizontal
   cmp ax, cx
   je line_vertical
+  jmp line_front
+
+; mcga::dashed_line_raster (raster/line_raster.h), in the write mode in force
+; In:  AX = x1, BX = y1, CX = x2, DX = y2, device pixels (any 16-bit values)
+; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
+dashed_line_raster:
+  push bp
+  push ds
+  mov si, FRAME_BUFFER_SEGMENT
+  mov es, si
+  mov byte [line_pen], 1
+; The part of both fronts after the solid one's spans and columns: a line
+; with an end off the screen is cut; else the walk along x (a > e, and
+; a = e when dashed), a diagonal (solid, a = e) or a walk along y.
+line_front:
   cmp ax, SCREEN_WIDTH
   jae .cut
   cmp cx, SCREEN_WIDTH
@@ -615,7 +604,7 @@ solid_line_raster:
   mov si, cx
   sub si, ax                    ; si = x2 - x1
   mov bp, dx
-  sub bp, bx                    ; bp = y2 - y1, not 0
+  sub bp, bx                    ; bp = y2 - y1
   jns .down
   xchg ax, cx
   xchg bx, dx
@@ -629,8 +618,54 @@ solid_line_raster:
 .a:                             ; di = a
   cmp di, bp
   ja .along_x
-  je .diagonal
-  ; along y: the end's byte too
+  jb .along_y
+  cmp byte [line_pen], 0
+  jne .along_x
+  ; a diagonal: e + 1 pixels from the top
+  mov cx, bp
+  inc cx
+  mov dx, si
+  LINE_START
+  mov si, [raster_ops]
+  test dx, dx
+  js .left
+  call [si + RASTER_line_diagonal_right]
+  jmp line_return
+.left:
+  call [si + RASTER_line_diagonal_left]
+  jmp line_return
+.cut:
+  call line_cut
+  jmp line_return
+.along_x:                       ; from the left end
+  test si, si
+  jns .right
+  mov ax, cx
+  mov bx, dx                    ; the other end, y going up
+  mov dx, -BYTES_PER_ROW
+  jmp .x_set
+.right:
+  mov dx, BYTES_PER_ROW
+.x_set:
+  mov cx, di                    ; cx = a
+  mov si, bp
+  shl si, 1                     ; si = 2e
+  LINE_START
+  mov ah, al                    ; ah = the first pixel's mask
+  mov al, 0xFF                  ; solid
+  mov bp, bx                    ; bp = b
+  cmp byte [line_pen], 0
+  je .x_go
+  ; dashed: the byte pattern with the phase (8 - b) mod 4 at bit 0
+  neg bx
+  and bx, 3
+  mov al, [dash_patterns + bx]
+.x_go:
+  CALL_RASTER line_walk_x
+  jmp line_return
+.along_y:                       ; from the top end
+  cmp byte [line_pen], 0
+  jne .dash_y
   mov [line_a], di
   mov di, dx
   shl di, 1
@@ -639,7 +674,7 @@ solid_line_raster:
   shr cx, 1
   shr cx, 1
   add di, cx
-  mov [line_end], di
+  mov [line_end], di            ; the end's byte
   mov dx, si                    ; dx < 0: x goes left
   LINE_START
   shl bx, 1                     ; bx = 2b
@@ -657,42 +692,25 @@ solid_line_raster:
   not bp                        ; bp = 0xFFFF - e
   call ax
   jmp line_return
-.diagonal:                      ; e + 1 pixels from the top
-  mov cx, bp
-  inc cx
-  mov dx, si
-  LINE_START
-  mov si, [raster_ops]
-  test dx, dx
-  js .left
-  call [si + RASTER_line_diagonal_right]
-  jmp line_return
-.left:
-  call [si + RASTER_line_diagonal_left]
-  jmp line_return
-.along_x:                       ; from the left end
-  test si, si
-  jns .right
-  mov ax, cx
-  mov bx, dx                    ; the other end, y going up
-  mov dx, -BYTES_PER_ROW
-  jmp .x_set
-.right:
-  mov dx, BYTES_PER_ROW
-.x_set:
+.dash_y:
   mov cx, di                    ; cx = a
-  LINE_TARGET si, line_walk_x
-  mov si, bp
-  shl si, 1                     ; si = 2e
+  mov dx, si                    ; dx < 0: x goes left
   LINE_START
-  shl bx, 1                     ; bx = 2b
-  mov bp, cx
-  not bp                        ; bp = 0xFFFF - a
-  call [line_target]
-  jmp line_return
-.cut:
-  mov byte [line_pen], 0
-  call line_cut
+  mov bx, [raster_ops]
+  test dx, dx
+  mov dx, [bx + RASTER_dash_walk_y_right]
+  jns .dy_set
+  mov dx, [bx + RASTER_dash_walk_y_left]
+.dy_set:
+  mov bx, dx                    ; bx = the walk
+  mov si, cx
+  shl si, 1                     ; si = 2a
+  mov cx, bp
+  shl cx, 1                     ; cx = 2e
+  mov dx, bp
+  inc dx                        ; dx = rows
+  not bp                        ; bp = 0xFFFF - e
+  call bx
   jmp line_return
 
 ; The end of both fronts.
@@ -792,91 +810,6 @@ line_vertical:
   LINE_START
   mov si, [raster_ops]
   call [si + RASTER_line_column]
-  jmp line_return
-
-; mcga::dashed_line_raster (raster/line_raster.h), in the write mode in force
-; In:  AX = x1, BX = y1, CX = x2, DX = y2, device pixels (any 16-bit values)
-; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
-dashed_line_raster:
-  push bp
-  push ds
-  mov si, FRAME_BUFFER_SEGMENT
-  mov es, si
-  cmp ax, SCREEN_WIDTH
-  jae .cut
-  cmp cx, SCREEN_WIDTH
-  jae .cut
-  cmp bx, SCREEN_HEIGHT
-  jae .cut
-  cmp dx, SCREEN_HEIGHT
-  jae .cut
-  ; one walk for every shape, from the left end when a >= e, else the top
-  mov si, cx
-  sub si, ax                    ; si = x2 - x1
-  mov bp, dx
-  sub bp, bx                    ; bp = y2 - y1
-  jns .down
-  xchg ax, cx
-  xchg bx, dx
-  neg si
-  neg bp
-.down:                          ; bp = e
-  mov di, si
-  test di, di
-  jns .a
-  neg di
-.a:                             ; di = a
-  cmp di, bp
-  jb .along_y
-  test si, si                   ; along x, from the left end
-  jns .right
-  mov ax, cx
-  mov bx, dx                    ; the other end, y going up
-  mov dx, -BYTES_PER_ROW
-  jmp .x_set
-.right:
-  mov dx, BYTES_PER_ROW
-.x_set:
-  mov cx, di                    ; cx = a
-  mov si, bp
-  shl si, 1                     ; si = 2e
-  LINE_START
-  ; the walk whose byte pattern has the phase (8 - b) mod 4 at bit 0
-  mov bp, bx
-  neg bp
-  and bp, 3
-  shl bp, 1
-  add bp, [raster_ops]
-  mov bp, [ds:bp + RASTER_dash_walk_x0]
-  mov [line_target], bp
-  shl bx, 1                     ; bx = 2b
-  mov bp, cx
-  not bp                        ; bp = 0xFFFF - a
-  call [line_target]
-  jmp line_return
-.along_y:                       ; from the top end
-  mov cx, di                    ; cx = a
-  mov dx, si                    ; dx < 0: x goes left
-  LINE_START
-  mov bx, [raster_ops]
-  test dx, dx
-  mov dx, [bx + RASTER_dash_walk_y_right]
-  jns .y_set
-  mov dx, [bx + RASTER_dash_walk_y_left]
-.y_set:
-  mov bx, dx                    ; bx = the walk
-  mov si, cx
-  shl si, 1                     ; si = 2a
-  mov cx, bp
-  shl cx, 1                     ; cx = 2e
-  mov dx, bp
-  inc dx                        ; dx = rows
-  not bp                        ; bp = 0xFFFF - e
-  call bx
-  jmp line_return
-.cut:
-  mov byte [line_pen], 1
-  call line_cut
   jmp line_return
 
 ; ---------------------------------------------------------------- cut lines
