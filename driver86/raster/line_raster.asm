@@ -3,7 +3,7 @@
 ; the same as the C++ build's for any 16-bit end points.
 ;
 ; A front end, the same for both write modes, sorts a line into its shape
-; (span, column, diagonal, walk along x or along y, or a line with an end
+; (span, column, walk along x or along y, or a line with an end
 ; off the screen, cut to the screen) and works out the registers of that
 ; shape's loop; the loop itself is a raster variant (RASTER_VARIANTS), so
 ; it never tests the write mode. The fronts save BP and DS; a loop may leave
@@ -135,92 +135,9 @@ RASTER_VARIANTS line_span, SPAN_BODY
 RASTER_OP line_column
 RASTER_VARIANTS line_column, COLUMN_BODY
 
-; A diagonal (line_walk::diagonal): CX >= 1 pixels from DI, bit b and mask
-; AL, a row down and a pixel right (or left) each. Eight pixels in eight
-; rows share a byte column: they are unrolled with fixed masks and
-; displacements, entered at bit b with DI moved up by b rows; the pixels
-; before the first whole byte column when the line ends within it, and
-; those after the last, go one at a time. %2 = 1 right, 0 left.
-; In:  DI, AL, CX as above, BX = b
-; Destroys: AX, BX, CX, DX, DI, DS, flags
-%macro DIAGONAL_BODY 2
-  push es
-  pop ds
- %if %2 == 0
-  neg bx
-  add bx, 7                     ; bx = the slot of bit b (left: 7 - b)
- %endif
-  mov dx, 8
-  sub dx, bx                    ; dx = pixels to the column's last slot
-  cmp cx, dx
-  jb .single
-  sub cx, dx                    ; cx = pixels after the first column
-  shl bx, 1
-  sub di, [cs:bx + .rows_above]
-  push word [cs:bx + .from]
-  mov dx, cx
-  shr dx, 1
-  shr dx, 1
-  shr dx, 1
-  inc dx                        ; dx = byte columns
-  and cx, 7                     ; cx = pixels after the last
-  ret
-%assign K 0
-%rep 8
- %if %2
-  %assign M 0x80 >> K
- %else
-  %assign M 0x01 << K
- %endif
-.k%[K]:
-  %1 byte [di + K * BYTES_PER_ROW], M   ; 17 + 9
-  %assign K K + 1
-%endrep
- %if %2
-  add di, 8 * BYTES_PER_ROW + 1
-  mov al, 0x80
- %else
-  add di, 8 * BYTES_PER_ROW - 1
-  mov al, 0x01
- %endif
-  dec dx
-  jnz .k0                       ; 22 + 7 x 26 + 4 + 4 + 2 + 16: 29 clocks a pixel
-  jcxz .done
-.single:
-  %1 [di], al                   ; 21
- %if %2
-  ror al, 1                     ; 2: cf = the mask wrapped to the next byte
-  adc di, BYTES_PER_ROW         ; 4
- %else
-  rol al, 1                     ; cf = the mask wrapped to the byte before
-  sbb di, -BYTES_PER_ROW        ; di + 80 - cf
- %endif
-  loop .single                  ; 17
-.done:
-  ret
-.from:
-  dw .k0, .k1, .k2, .k3, .k4, .k5, .k6, .k7
-.rows_above:
-%assign K 0
-%rep 8
-  dw K * BYTES_PER_ROW
-  %assign K K + 1
-%endrep
-%endmacro
-%macro DIAGONAL_RIGHT_BODY 1
-  DIAGONAL_BODY %1, 1
-%endmacro
-%macro DIAGONAL_LEFT_BODY 1
-  DIAGONAL_BODY %1, 0
-%endmacro
-RASTER_OP line_diagonal_right
-RASTER_VARIANTS line_diagonal_right, DIAGONAL_RIGHT_BODY
-RASTER_OP line_diagonal_left
-RASTER_VARIANTS line_diagonal_left, DIAGONAL_LEFT_BODY
-
-; A walk along x to the right (line_walk::along_x and
-; line_walk::dashed_along_x), a >= e, of a + 1 pixels from bit b of byte
-; DI, solid or dashed by the byte pattern in AL (0xFF solid; dashed, the
+; A walk along x to the right (line_walk::along_x, solid or dashed, and
+; line_walk::diagonal: with a = e it steps y at every pixel, the pixels of
+; the diagonal), a >= e, of a + 1 pixels from bit b of byte DI, solid or dashed by the byte pattern in AL (0xFF solid; dashed, the
 ; pattern whose bit 0 has the phase of the byte's first pixel: the dashes
 ; repeat every four pixels, so every byte of the walk has the same one).
 ; The pixels of one byte and row are gathered in AH and the byte, ANDed
@@ -589,8 +506,8 @@ dashed_line_raster:
   mov es, si
   mov byte [line_pen], 1
 ; The part of both fronts after the solid one's spans and columns: a line
-; with an end off the screen is cut; else the walk along x (a > e, and
-; a = e when dashed), a diagonal (solid, a = e) or a walk along y.
+; with an end off the screen is cut; else the walk along x (a >= e: a
+; diagonal steps y at every pixel) or a walk along y.
 line_front:
   cmp ax, SCREEN_WIDTH
   jae .cut
@@ -600,7 +517,7 @@ line_front:
   jae .cut
   cmp dx, SCREEN_HEIGHT
   jae .cut
-  ; from the top end first: the start of a diagonal or a walk along y
+  ; from the top end first: the start of a walk along y
   mov si, cx
   sub si, ax                    ; si = x2 - x1
   mov bp, dx
@@ -617,26 +534,8 @@ line_front:
   neg di
 .a:                             ; di = a
   cmp di, bp
-  ja .along_x
   jb .along_y
-  cmp byte [line_pen], 0
-  jne .along_x
-  ; a diagonal: e + 1 pixels from the top
-  mov cx, bp
-  inc cx
-  mov dx, si
-  LINE_START
-  mov si, [raster_ops]
-  test dx, dx
-  js .left
-  call [si + RASTER_line_diagonal_right]
-  jmp line_return
-.left:
-  call [si + RASTER_line_diagonal_left]
-  jmp line_return
-.cut:
-  call line_cut
-  jmp line_return
+  ; along x
 .along_x:                       ; from the left end
   test si, si
   jns .right
@@ -711,6 +610,9 @@ line_front:
   inc dx                        ; dx = rows
   not bp                        ; bp = 0xFFFF - e
   call bx
+  jmp line_return
+.cut:
+  call line_cut
   jmp line_return
 
 ; The end of both fronts.
