@@ -23,7 +23,6 @@
 cpu 8086                        ; NASM refuses any later instruction here
 
 section data
-line_target:      dw 0            ; the loop the front calls
 line_a:           dw 0            ; abs (x2 - x1) (walks along y and cut lines)
 line_e:           dw 0            ; abs (y2 - y1) (cut lines)
 line_end:         dw 0            ; offset of the end pixel (walks along y)
@@ -44,14 +43,6 @@ cut_d:            dd 0            ; the decision at the first step on the screen
 cut_inc_straight: dd 0            ; 32-bit increments of a cut walk
 cut_inc_diag:     dd 0
 section image
-
-; LINE_TARGET reg, slot: line_target = the variant of `slot` for the write
-; mode in force. reg is an index register; it is destroyed.
-%macro LINE_TARGET 2
-  mov %1, [raster_ops]
-  mov %1, [%1 + RASTER_%2]
-  mov [line_target], %1
-%endmacro
 
 ; ---------------------------------------------------------------- the loops
 ; Each is entered with ES = the frame buffer and may set DS to it.
@@ -388,79 +379,74 @@ RASTER_OP dash_walk_y_left
 RASTER_VARIANTS dash_walk_y_left, DASH_Y_LEFT
 
 ; The walk of a line cut to the screen (line_detail::walk_x_major and
-; walk_y_major), with its 32-bit decision; solid or dashed by the pen.
+; walk_y_major), with its 32-bit decision; solid or dashed by the pen, in
+; either write mode and along either axis by the flags in BL (tested per
+; pixel: a cut line has no unrolled loop).
 ; In:  DI = byte of the first pixel on the screen, AL = its mask, CX = pixels
 ;      (>= 1), DX:BP = decision, AH = dash phase (0 when solid), BH = 1
-;      dashed, 0 solid; SI = row step (80 or -80) along x; cut_inc_straight,
-;      cut_inc_diag; DS = the driver's data
+;      dashed, 0 solid; BL = CUT_XOR (XOR mode) + CUT_Y (along y, x going
+;      right) or CUT_Y + CUT_LEFT (along y, x going left), 0 along x;
+;      SI = row step (80 or -80) along x; cut_inc_straight, cut_inc_diag;
+;      DS = the driver's data
 ; Destroys: AX, CX, DX, DI, BP, flags
-%macro CUT_PEN 1
+CUT_XOR  equ 1                  ; = WRITE_MODE_XOR, and WRITE_MODE_OR is 0
+CUT_Y    equ 2
+CUT_LEFT equ 4
+cut_walk:
+.pixel:
   test ah, 2
-  jnz %%off
-  %1 [es:di], al
-%%off:
+  jnz .off
+  test bl, CUT_XOR
+  jnz .xor
+  or [es:di], al
+  jmp .off
+.xor:
+  xor [es:di], al
+.off:
   add ah, bh
-%endmacro
-%macro CUT_X_BODY 1
-.pixel:
-  CUT_PEN %1
   dec cx
   jz .done
-  ror al, 1
-  adc di, 0
-  test dx, dx
-  js .straight
-  jnz .diagonal
-  test bp, bp
-  jz .straight
-.diagonal:
+  test bl, CUT_Y
+  jz .along_x
+  add di, BYTES_PER_ROW         ; along y
+  call .decide
+  jnc .pixel
+  test bl, CUT_LEFT
+  jnz .left
+  call .right
+  jmp .pixel
+.left:
+  rol al, 1                     ; cf = the mask wrapped to the byte before
+  sbb di, 0
+  jmp .pixel
+.along_x:
+  call .right
+  call .decide
+  jnc .pixel
   add di, si
-  add bp, [cut_inc_diag]
-  adc dx, [cut_inc_diag + 2]
   jmp .pixel
-.straight:
-  add bp, [cut_inc_straight]
-  adc dx, [cut_inc_straight + 2]
-  jmp .pixel
+.right:
+  ror al, 1                     ; cf = the mask wrapped to the next byte
+  adc di, 0
 .done:
   ret
-%endmacro
-%macro CUT_Y_BODY 3
-.pixel:
-  CUT_PEN %1
-  dec cx
-  jz .done
-  add di, BYTES_PER_ROW
+; The decision's step; CF set when the minor coordinate moves too.
+.decide:
   test dx, dx
   js .straight
   jnz .diagonal
   test bp, bp
   jz .straight
 .diagonal:
-  %2 al, 1
-  %3 di, 0
   add bp, [cut_inc_diag]
   adc dx, [cut_inc_diag + 2]
-  jmp .pixel
+  stc
+  ret
 .straight:
   add bp, [cut_inc_straight]
   adc dx, [cut_inc_straight + 2]
-  jmp .pixel
-.done:
+  clc
   ret
-%endmacro
-%macro CUT_Y_RIGHT 1
-  CUT_Y_BODY %1, ror, adc
-%endmacro
-%macro CUT_Y_LEFT 1
-  CUT_Y_BODY %1, rol, sbb
-%endmacro
-RASTER_OP cut_walk_x
-RASTER_VARIANTS cut_walk_x, CUT_X_BODY
-RASTER_OP cut_walk_y_right
-RASTER_VARIANTS cut_walk_y_right, CUT_Y_RIGHT
-RASTER_OP cut_walk_y_left
-RASTER_VARIANTS cut_walk_y_left, CUT_Y_LEFT
 
 ; ---------------------------------------------------------------- fronts
 
@@ -787,7 +773,7 @@ line_cut:
   mov dx, [cut_y1]
   call cut_add_minor
   call cut_pixel
-  LINE_TARGET si, cut_walk_x
+  xor bl, bl                    ; along x
   mov si, BYTES_PER_ROW
   cmp byte [cut_s_neg], 0
   je .go
@@ -816,11 +802,12 @@ line_cut:
   mov dx, [cut_y1]
   add dx, [cut_first]
   call cut_pixel
-  LINE_TARGET si, cut_walk_y_right
+  mov bl, CUT_Y
   cmp byte [cut_s_neg], 0
   je .go
-  LINE_TARGET si, cut_walk_y_left
+  mov bl, CUT_Y + CUT_LEFT
 .go:
+  or bl, [driver_state + DS_write_mode]   ; CUT_XOR in XOR mode
   mov cx, [cut_count]
   mov bp, [cut_d]
   mov dx, [cut_d + 2]
@@ -831,8 +818,7 @@ line_cut:
   jnz .pen
   xor ah, ah
 .pen:
-  call [line_target]
-  ret
+  jmp cut_walk
 
 ; DX += s k (AX = k), 16-bit.  Destroys: flags
 cut_add_minor:
