@@ -232,35 +232,29 @@ RASTER_VARIANTS line_column, COLUMN_BODY
 RASTER_OP line_walk_x
 RASTER_VARIANTS line_walk_x, WALK_X_BODY
 
-; A solid walk down (line_walk::along_y), e > a > 0, of e + 1 pixels: a
-; loop per bit position writes the column with its fixed mask until the
-; decision steps x, then falls into the next position's loop (the byte
-; moves after the last one); only the a steps of x are counted. The last
-; run goes down to the end offset, its rows counted once (one division a
-; line). %2 = 1 for x to the right, 0 to the left.
+; A solid walk along y (line_walk::along_y), e > a > 0, of e + 1 pixels,
+; x going right, down or up by the row step: a loop per bit position
+; writes the column with its fixed mask until the decision steps x, then
+; falls into the next position's loop (the byte moves after the last one);
+; only the a steps of x are counted. The last run goes to the end offset,
+; its rows counted once (one division a line). A line whose x goes left as
+; y goes down is walked up from its bottom end, a tie then stepping x: the
+; same pixels as from the top.
 ; In:  DI = byte of the first pixel, BX = 2b, SI = 2a, CX = 2e,
-;      BP = 0xFFFF - e, DX = a; line_end = byte of the end pixel
+;      BP = 0xFFFF - e down, 0x10000 - e up, AX = row step (80 or -80);
+;      line_a = a, line_end = byte of the end pixel
 ; Destroys: AX, BX, CX, DX, SI, DI, BP, DS, flags
-%macro WALK_Y_BODY 2
+%macro WALK_Y_BODY 1
+  mov dx, [line_a]              ; dx = a
   push word [line_end]
   push es
   pop ds
- %if %2 == 0
-  neg bx
-  add bx, 14                    ; the left walk visits bit 7 first
- %endif
   push word [cs:bx + .rows_from]
-  mov bx, BYTES_PER_ROW
+  mov bx, ax                    ; bx = row step
   ret                           ; into the loop of bit b
 %assign K 0
 %rep 8
- %if %2
   %assign M 0x80 >> K
-  %assign N (0x80 >> ((K + 1) & 7))
- %else
-  %assign M 0x01 << K
-  %assign N (0x01 << ((K + 1) & 7))
- %endif
 .y%[K]:
   %1 byte [di], M               ; 17 + 5
   add di, bx                    ; 3
@@ -273,19 +267,11 @@ RASTER_VARIANTS line_walk_x, WALK_X_BODY
   jmp .y4
 %assign J 0
 %rep 8
- %if %2
   %assign N (0x80 >> ((J + 1) & 7))
- %else
-  %assign N (0x01 << ((J + 1) & 7))
- %endif
 .x%[J]:                         ; no step of x left: the mask after the last
   mov al, N
  %if J == 7
-  %if %2
   inc di
-  %else
-  dec di
-  %endif
  %endif
   jmp .last
  %assign J J + 1
@@ -293,8 +279,13 @@ RASTER_VARIANTS line_walk_x, WALK_X_BODY
 .last:
   mov si, ax
   pop ax
-  sub ax, di
+  sub ax, di                    ; down: the run from here to the end
+  jnc .run
+  add di, ax                    ; up: from the end, its top
+  neg ax
+.run:
   xor dx, dx
+  mov bx, BYTES_PER_ROW
   div bx
   inc ax
   mov cx, ax                    ; cx = rows of the last run
@@ -302,11 +293,7 @@ RASTER_VARIANTS line_walk_x, WALK_X_BODY
   jmp line_column_%1
  %endif
  %if K == 7
-  %if %2
   inc di
-  %else
-  dec di
-  %endif
   jmp .y0
  %endif
  %assign K K + 1
@@ -314,16 +301,8 @@ RASTER_VARIANTS line_walk_x, WALK_X_BODY
 .rows_from:
   dw .y0, .y1, .y2, .y3, .y4, .y5, .y6, .y7
 %endmacro
-%macro WALK_Y_RIGHT 1
-  WALK_Y_BODY %1, 1
-%endmacro
-%macro WALK_Y_LEFT 1
-  WALK_Y_BODY %1, 0
-%endmacro
-RASTER_OP line_walk_y_right
-RASTER_VARIANTS line_walk_y_right, WALK_Y_RIGHT
-RASTER_OP line_walk_y_left
-RASTER_VARIANTS line_walk_y_left, WALK_Y_LEFT
+RASTER_OP line_walk_y
+RASTER_VARIANTS line_walk_y, WALK_Y_BODY
 
 ; A dashed walk down (line_walk::dashed_along_y), e > a >= 0, of e + 1
 ; rows: four rows a pass with the phases on, on, off, off fixed.
@@ -552,6 +531,15 @@ line_front:
   cmp byte [line_pen], 0
   jne .dash_y
   mov [line_a], di
+  mov [line_e], bp
+  mov di, BYTES_PER_ROW
+  test si, si
+  jns .y_down
+  xchg ax, cx                   ; x going left: from the bottom end up
+  xchg bx, dx
+  neg di
+.y_down:
+  push di                       ; the row step
   mov di, dx
   shl di, 1
   mov di, [row_offset + di]
@@ -560,22 +548,22 @@ line_front:
   shr cx, 1
   add di, cx
   mov [line_end], di            ; the end's byte
-  mov dx, si                    ; dx < 0: x goes left
   LINE_START
   shl bx, 1                     ; bx = 2b
+  pop ax                        ; ax = row step
   mov si, [raster_ops]
-  mov ax, [si + RASTER_line_walk_y_right]
-  test dx, dx
-  jns .y_set
-  mov ax, [si + RASTER_line_walk_y_left]
-.y_set:
-  mov dx, [line_a]              ; dx = a
-  mov si, dx
+  mov dx, [si + RASTER_line_walk_y]
+  mov si, [line_a]
   shl si, 1                     ; si = 2a
-  mov cx, bp
+  mov cx, [line_e]
+  mov bp, cx
   shl cx, 1                     ; cx = 2e
   not bp                        ; bp = 0xFFFF - e
-  call ax
+  test ax, ax
+  jns .y_go
+  inc bp                        ; up: a tie steps x
+.y_go:
+  call dx
   jmp line_return
 .dash_y:
   mov cx, di                    ; cx = a
