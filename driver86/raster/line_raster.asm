@@ -304,58 +304,67 @@ RASTER_VARIANTS line_walk_x, WALK_X_BODY
 RASTER_OP line_walk_y
 RASTER_VARIANTS line_walk_y, WALK_Y_BODY
 
-; A dashed walk down (line_walk::dashed_along_y), e > a >= 0, of e + 1
-; rows: four rows a pass with the phases on, on, off, off fixed.
-; In:  DI = byte of the first pixel, AL = its mask, SI = 2a, CX = 2e,
-;      BP = 0xFFFF - e, DX = e + 1
-; Destroys: AX, BX, CX, DX, DI, BP, DS, flags
-%macro DASH_ROW 4                 ; op, ror/rol, adc/sbb, drawn
-  %if %4
+; A dashed walk along y (line_walk::dashed_along_y), e > a >= 0, of
+; e + 1 rows, x going right, down or up by the row step: four rows a pass
+; with the slots on, on, off, off fixed, entered at the slot s of the first
+; row; the rest rows after the last pass start at slot 0. A line whose x
+; goes left as y goes down is walked up from its bottom end, a tie then
+; stepping x, its first row at the slot (1 - e) mod 4 (the phases read
+; backwards: on, on, off, off from the top).
+; In:  DI = byte of the first pixel, AL = its mask, CX = 2e, BX = row step
+;      (80 or -80), DX = passes, AH = rows after the last pass, BP = 2s (8:
+;      no pass, the rest rows alone); line_a = a
+; Destroys: AX, CX, DX, SI, DI, BP, DS, flags
+%macro DASH_ROW 2                 ; op, drawn
+  %if %2
   %1 [di], al
   %endif
-  add di, BYTES_PER_ROW
+  add di, bx
   add bp, si
   jnc %%same
-  %2 al, 1
-  %3 di, 0
+  ror al, 1
+  adc di, 0
   sub bp, cx
 %%same:
 %endmacro
-%macro DASH_Y_BODY 3
+%macro DASH_Y_BODY 1
+  mov si, [line_a]
+  shl si, 1                     ; si = 2a
   push es
   pop ds
-  mov bx, dx
-  and bx, 3                     ; bx = rows after the last pass
-  shr dx, 1
-  shr dx, 1                     ; dx = passes
-  jz .rest
-.pass:
-  DASH_ROW %1, %2, %3, 1
-  DASH_ROW %1, %2, %3, 1
-  DASH_ROW %1, %2, %3, 0
-  DASH_ROW %1, %2, %3, 0
-  dec dx
-  jnz .pass
-.rest:
+  push word [cs:bp + .from]
+  mov bp, cx
+  shr bp, 1
+  not bp                        ; bp = 0xFFFF - e
   test bx, bx
+  jns .down
+  inc bp                        ; up: a tie steps x
+.down:
+  ret                           ; into the pass at slot s, or the rest
+.s0:
+  DASH_ROW %1, 1
+.s1:
+  DASH_ROW %1, 1
+.s2:
+  DASH_ROW %1, 0
+.s3:
+  DASH_ROW %1, 0
+  dec dx
+  jnz .s0
+.rest:                          ; ah rows from slot 0
+  test ah, ah
   jz .done
-  DASH_ROW %1, %2, %3, 1
-  cmp bx, 1
-  je .done
+  DASH_ROW %1, 1
+  dec ah
+  jz .done
   %1 [di], al
 .done:
   ret
+.from:
+  dw .s0, .s1, .s2, .s3, .rest
 %endmacro
-%macro DASH_Y_RIGHT 1
-  DASH_Y_BODY %1, ror, adc
-%endmacro
-%macro DASH_Y_LEFT 1
-  DASH_Y_BODY %1, rol, sbb
-%endmacro
-RASTER_OP dash_walk_y_right
-RASTER_VARIANTS dash_walk_y_right, DASH_Y_RIGHT
-RASTER_OP dash_walk_y_left
-RASTER_VARIANTS dash_walk_y_left, DASH_Y_LEFT
+RASTER_OP dash_walk_y
+RASTER_VARIANTS dash_walk_y, DASH_Y_BODY
 
 ; The walk of a line cut to the screen (line_detail::walk_x_major and
 ; walk_y_major), with its 32-bit decision; solid or dashed by the pen, in
@@ -566,24 +575,47 @@ line_front:
   call dx
   jmp line_return
 .dash_y:
-  mov cx, di                    ; cx = a
-  mov dx, si                    ; dx < 0: x goes left
+  mov [line_a], di
+  mov [line_e], bp
+  mov di, BYTES_PER_ROW
+  test si, si
+  jns .dy_down
+  xchg ax, cx                   ; x going left: from the bottom end up
+  xchg bx, dx
+  neg di
+.dy_down:
+  push di                       ; the row step
   LINE_START
-  mov bx, [raster_ops]
-  test dx, dx
-  mov dx, [bx + RASTER_dash_walk_y_right]
-  jns .dy_set
-  mov dx, [bx + RASTER_dash_walk_y_left]
-.dy_set:
-  mov bx, dx                    ; bx = the walk
-  mov si, cx
-  shl si, 1                     ; si = 2a
-  mov cx, bp
-  shl cx, 1                     ; cx = 2e
+  pop bx                        ; bx = row step
+  mov bp, [line_e]
   mov dx, bp
   inc dx                        ; dx = rows
-  not bp                        ; bp = 0xFFFF - e
-  call bx
+  xor cx, cx                    ; cx = s: 0 down,
+  test bx, bx
+  jns .dy_s
+  inc cx
+  sub cx, bp
+  and cx, 3                     ;   (1 - e) mod 4 up
+.dy_s:
+  add dx, cx                    ; the rows from slot 0 of the first pass
+  mov ah, dl
+  and ah, 3                     ; ah = rows after the last pass
+  shr dx, 1
+  shr dx, 1                     ; dx = passes
+  jnz .dy_go
+  ; within one pass: from slot 0 its rows, from slot 1 (then 2 rows) the
+  ; first alone; slot 2 or 3 would need fewer than 2 rows
+  sub ah, cl
+  sub ah, cl
+  mov cl, 4                     ; the rest rows alone
+.dy_go:
+  mov si, [raster_ops]
+  mov si, [si + RASTER_dash_walk_y]
+  shl cx, 1
+  mov bp, cx                    ; bp = 2s
+  mov cx, [line_e]
+  shl cx, 1                     ; cx = 2e
+  call si
   jmp line_return
 .cut:
   call line_cut
