@@ -438,10 +438,10 @@ cut_walk:
 
 ; ---------------------------------------------------------------- fronts
 
-; LINE_START: the byte and mask of the start pixel.
+; The byte and mask of a pixel.
 ; In:  AX = x, BX = y (on the screen)
 ; Out: DI = byte, AL = mask, BX = b = x mod 8.  Destroys: AX, flags
-%macro LINE_START 0
+line_start:
   mov di, bx
   shl di, 1
   mov di, [row_offset + di]
@@ -452,7 +452,7 @@ cut_walk:
   add di, ax
   and bx, 7
   mov al, [pixel_mask + bx]
-%endmacro
+  ret
 
 ; mcga::solid_line_raster (raster/line_raster.h), in the write mode in force
 ; In:  AX = x1, BX = y1, CX = x2, DX = y2, device pixels (any 16-bit values:
@@ -523,7 +523,7 @@ line_front:
   mov cx, di                    ; cx = a
   mov si, bp
   shl si, 1                     ; si = 2e
-  LINE_START
+  call line_start
   mov ah, al                    ; ah = the first pixel's mask
   mov al, 0xFF                  ; solid
   mov bp, bx                    ; bp = b
@@ -537,8 +537,6 @@ line_front:
   CALL_RASTER line_walk_x
   jmp line_return
 .along_y:                       ; from the top end
-  cmp byte [line_pen], 0
-  jne .dash_y
   mov [line_a], di
   mov [line_e], bp
   mov di, BYTES_PER_ROW
@@ -549,6 +547,8 @@ line_front:
   neg di
 .y_down:
   push di                       ; the row step
+  cmp byte [line_pen], 0
+  jne .dash_y
   mov di, dx
   shl di, 1
   mov di, [row_offset + di]
@@ -557,7 +557,7 @@ line_front:
   shr cx, 1
   add di, cx
   mov [line_end], di            ; the end's byte
-  LINE_START
+  call line_start
   shl bx, 1                     ; bx = 2b
   pop ax                        ; ax = row step
   mov si, [raster_ops]
@@ -575,17 +575,7 @@ line_front:
   call dx
   jmp line_return
 .dash_y:
-  mov [line_a], di
-  mov [line_e], bp
-  mov di, BYTES_PER_ROW
-  test si, si
-  jns .dy_down
-  xchg ax, cx                   ; x going left: from the bottom end up
-  xchg bx, dx
-  neg di
-.dy_down:
-  push di                       ; the row step
-  LINE_START
+  call line_start
   pop bx                        ; bx = row step
   mov bp, [line_e]
   mov dx, bp
@@ -715,7 +705,7 @@ line_vertical:
   mov cx, dx
   sub cx, bx
   inc cx                        ; cx = rows
-  LINE_START
+  call line_start
   mov si, [raster_ops]
   call [si + RASTER_line_column]
   jmp line_return
@@ -851,20 +841,11 @@ cut_add_minor:
   ret
 
 ; In:  CX = x, DX = y (on the screen).  Out: DI = byte, AL = mask
-; Destroys: BX, flags
+; Destroys: AX, BX, flags
 cut_pixel:
+  mov ax, cx
   mov bx, dx
-  shl bx, 1
-  mov di, [row_offset + bx]
-  mov bx, cx
-  shr bx, 1
-  shr bx, 1
-  shr bx, 1
-  add di, bx
-  mov bx, cx
-  and bx, 7
-  mov al, [pixel_mask + bx]
-  ret
+  jmp line_start
 
 ; The first step of a cut walk on the screen, its decision and increments.
 ; In:  AX = m0, DX = n0 (the start), SI = m_max, DI = n_max, cut_major,
