@@ -26,6 +26,7 @@ section data
 line_a:           dw 0            ; abs (x2 - x1) (walks along y and cut lines)
 line_e:           dw 0            ; abs (y2 - y1) (cut lines)
 line_end:         dw 0            ; offset of the end pixel (walks along y)
+line_end_mask:    db 0            ; and its mask
 line_pen:         db 0            ; 0 solid, 1 dashed
 dash_patterns:    db DASH_BYTE_PATTERN_0, DASH_BYTE_PATTERN_1, DASH_BYTE_PATTERN_2, DASH_BYTE_PATTERN_3
 cut_s_neg:        db 0            ; 1 when the minor axis steps by -1
@@ -242,15 +243,16 @@ RASTER_VARIANTS line_walk_x, WALK_X_BODY
 ; same pixels as from the top.
 ; In:  DI = byte of the first pixel, BX = 2b, SI = 2a, CX = 2e,
 ;      BP = 0xFFFF - e down, 0x10000 - e up, AX = row step (80 or -80);
-;      line_a = a, line_end = byte of the end pixel
+;      line_a = a, line_end = byte of the end pixel, line_end_mask its mask
 ; Destroys: AX, BX, CX, DX, SI, DI, BP, DS, flags
 %macro WALK_Y_BODY 1
   mov dx, [line_a]              ; dx = a
   push word [line_end]
-  push es
-  pop ds
   push word [cs:bx + .rows_from]
   mov bx, ax                    ; bx = row step
+  mov al, [line_end_mask]       ; the mask of the last run
+  push es
+  pop ds
   ret                           ; into the loop of bit b
 %assign K 0
 %rep 8
@@ -261,22 +263,18 @@ RASTER_VARIANTS line_walk_x, WALK_X_BODY
   add bp, si                    ; 3
   jnc .y%[K]                    ; 16: 44 clocks a row
   sub bp, cx                    ; a step of x: 4 + 3 + 2 + 4 = 13 more
+ %if K == 7
+  inc di
   dec dx
-  jz .x%[K]
+  jnz .y0
+  jmp .last
+ %else
+  dec dx
+  jz .last
+ %endif
  %if K == 3
   jmp .y4
-%assign J 0
-%rep 8
-  %assign N (0x80 >> ((J + 1) & 7))
-.x%[J]:                         ; no step of x left: the mask after the last
-  mov al, N
- %if J == 7
-  inc di
- %endif
-  jmp .last
- %assign J J + 1
-%endrep
-.last:
+.last:                          ; no step of x left: the run to the end
   mov si, ax
   pop ax
   sub ax, di                    ; down: the run from here to the end
@@ -291,10 +289,6 @@ RASTER_VARIANTS line_walk_x, WALK_X_BODY
   mov cx, ax                    ; cx = rows of the last run
   mov ax, si
   jmp line_column_%1
- %endif
- %if K == 7
-  inc di
-  jmp .y0
  %endif
  %assign K K + 1
 %endrep
@@ -552,6 +546,10 @@ line_front:
   mov di, dx
   shl di, 1
   mov di, [row_offset + di]
+  mov si, cx
+  and si, 7
+  mov dl, [pixel_mask + si]
+  mov [line_end_mask], dl
   shr cx, 1
   shr cx, 1
   shr cx, 1
@@ -639,18 +637,9 @@ line_horizontal:
   mov cx, SCREEN_WIDTH - 1
 .right:
   ; the span's bytes (mcga::make_span)
-  mov di, bx
-  shl di, 1
-  mov di, [row_offset + di]
-  mov bx, ax
-  shr bx, 1
-  shr bx, 1
-  shr bx, 1
-  add di, bx                    ; di = byte of the left end
-  mov bx, ax
-  and bx, 7                     ; bx = b
   mov dx, cx
   sub dx, ax                    ; dx = n = right - left
+  call line_start               ; di = byte of the left end, bx = b
   test bx, bx
   jz .aligned
   add dx, bx                    ; dx = n + b
