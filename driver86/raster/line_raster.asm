@@ -129,15 +129,16 @@ RASTER_VARIANTS line_column, COLUMN_BODY
 
 ; A walk along x to the right (line_walk::along_x, solid or dashed, and
 ; line_walk::diagonal: with a = e it steps y at every pixel, the pixels of
-; the diagonal), a >= e, of a + 1 pixels from bit b of byte DI, solid or dashed by the byte pattern in AL (0xFF solid; dashed, the
-; pattern whose bit 0 has the phase of the byte's first pixel: the dashes
-; repeat every four pixels, so every byte of the walk has the same one).
+; the diagonal), a >= e, of a + 1 pixels from bit b of byte DI, solid or
+; dashed by the byte pattern in AL (0xFF solid; dashed, the pattern whose
+; bit 0 has the phase of bit 0 of the line's bytes: the dashes repeat
+; every four pixels, so every byte of the walk has the same one).
 ; The pixels of one byte and row are gathered in AH and the byte, ANDed
 ; with the pattern, written once: at a step of y and after the byte's last
 ; bit. The eight bits of a byte are unrolled with fixed masks and the byte
 ; count tested once a byte; the walk enters at bit b. The pixels after the
-; last whole byte (or a line within its first byte) go through a tail that
-; shifts the mask in BL, entered so that its last slot is the last pixel.
+; last whole byte (or a line within its first byte) go through a loop that
+; shifts the mask in BL, BH counting them.
 ; In:  DI = byte of the first pixel, AH = its mask, AL = the byte pattern,
 ;      BP = b, CX = a, SI = 2e, DX = row step (80 or -80)
 ; Destroys: AX, BX, CX, DI, BP, DS, flags
@@ -160,7 +161,7 @@ RASTER_VARIANTS line_column, COLUMN_BODY
   mov bp, cx
   not bp                        ; bp = 0xFFFF - a
   shl cx, 1                     ; cx = 2a
-  ret                           ; into the byte at bit b, or the tail
+  ret                           ; into the byte at bit b, or the last pixels
 %assign K 0
 %rep 7
   %assign M 0x80 >> K
@@ -192,43 +193,35 @@ RASTER_VARIANTS line_column, COLUMN_BODY
   pop bx
   and bx, 7
   jz .done
-  shl bx, 1
-  push word [cs:bx + .tail_from]
+  mov bh, bl                    ; bh = pixels left
   mov bl, 0x80
-  ret
+  jmp .tail
 .in_byte:
-  mov bx, cx
-  inc bx
-  shl bx, 1                     ; bx = 2 (a + 1)
-  push word [cs:bx + .tail_from]
+  mov bh, cl
+  inc bh                        ; bh = a + 1 pixels
   mov bl, ah
   xor ah, ah
-  jmp .set
-%assign J 1
-%rep 6
-  %assign J1 J + 1
-.t%[J]:
-  or ah, bl
-  shr bl, 1
-  add bp, si
-  jnc .t%[J1]
+  call .set
+.tail:                          ; bh pixels from the mask in bl
+  or ah, bl                     ; 3
+  dec bh                        ; 3
+  jz .last                      ; 4
+  shr bl, 1                     ; 2
+  add bp, si                    ; 3
+  jnc .tail                     ; 16: 31 clocks a pixel
   and ah, al
   %1 [di], ah
   xor ah, ah
   add di, dx
   sub bp, cx
-  %assign J J + 1
-%endrep
-.t7:
-  or ah, bl
+  jmp .tail
+.last:
   and ah, al
   %1 [di], ah
 .done:
   ret
 .bytes_from:
   dw .p0, .p1, .p2, .p3, .p4, .p5, .p6, .p7
-.tail_from:                     ; by the pixels left: the slot that leaves them
-  dw .done, .t7, .t6, .t5, .t4, .t3, .t2, .t1
 %endmacro
 RASTER_OP line_walk_x
 RASTER_VARIANTS line_walk_x, WALK_X_BODY
