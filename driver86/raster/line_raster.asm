@@ -30,8 +30,8 @@ line_end_mask:    db 0            ; and its mask
 line_pen:         db 0            ; 0 solid, 1 dashed
 dash_patterns:    db DASH_BYTE_PATTERN_0, DASH_BYTE_PATTERN_1, DASH_BYTE_PATTERN_2, DASH_BYTE_PATTERN_3
 cut_s_neg:        db 0            ; 1 when the minor axis steps by -1
-cut_x1:           dw 0            ; the start of a cut line
-cut_y1:           dw 0
+cut_m0:           dw 0            ; the start of a cut line: its major coordinate
+cut_n0:           dw 0            ;   and its minor one
 cut_major:        dw 0            ; its length along the major axis
 cut_minor:        dw 0            ; and along the minor one
 cut_lo:           dw 0            ; the steps of the walk on the screen's
@@ -359,9 +359,9 @@ RASTER_VARIANTS dash_walk_y, DASH_Y_BODY
 ; pixel: a cut line has no unrolled loop).
 ; In:  DI = byte of the first pixel on the screen, AL = its mask, CX = pixels
 ;      (>= 1), DX:BP = decision, AH = dash phase (0 when solid), BH = 1
-;      dashed, 0 solid; BL = CUT_XOR (XOR mode) + CUT_Y (along y, x going
-;      right) or CUT_Y + CUT_LEFT (along y, x going left), 0 along x;
-;      SI = row step (80 or -80) along x; cut_inc_straight, cut_inc_diag;
+;      dashed, 0 solid; BL = CUT_XOR (XOR mode) + CUT_Y (along y) +
+;      CUT_LEFT (along y, x going left; no meaning along x); SI = row
+;      step (80 or -80) along x; cut_inc_straight, cut_inc_diag;
 ;      DS = the driver's data
 ; Destroys: AX, CX, DX, DI, BP, flags
 CUT_XOR  equ 1                  ; = WRITE_MODE_XOR, and WRITE_MODE_OR is 0
@@ -728,76 +728,57 @@ line_cut:
   ret
 .line:
   mov si, [line_a]
-  cmp si, [line_e]
-  jb .by_y
+  mov di, [line_e]
+  xor bp, bp                    ; bp = 0 along x
+  cmp si, di
+  jae .x_major
+  mov bp, CUT_Y                 ; along y: x and y trade places
+  xchg ax, bx
+  xchg cx, dx
+  xchg si, di
+.x_major:                       ; m, n = the major and minor coordinates
   cmp cx, ax
   jge .ordered
-  jmp .swap
-.by_y:
-  cmp dx, bx
-  jge .ordered
-.swap:
-  xchg ax, cx
+  xchg ax, cx                   ; from the smaller m
   xchg bx, dx
-.ordered:                       ; (ax, bx) the start, (cx, dx) the end
-  mov [cut_x1], ax
-  mov [cut_y1], bx
-  mov si, [line_a]
-  cmp si, [line_e]
-  jb .y_major
-  ; along x: the minor step s = -1 when y2 < y1
-  cmp dx, bx
-  mov byte [cut_s_neg], 0
-  jge .sx
-  mov byte [cut_s_neg], 1
-.sx:
+.ordered:                       ; (ax, bx) = (m0, n0) the start, dx = its end's n
   mov [cut_major], si
-  mov di, [line_e]
   mov [cut_minor], di
-  mov dx, bx                    ; n0 = y1; ax = m0 = x1
+  mov [cut_m0], ax
+  mov [cut_n0], bx
+  mov byte [cut_s_neg], 0
+  cmp dx, bx
+  jge .s
+  mov byte [cut_s_neg], 1       ; the minor step s = -1
+.s:
+  mov dx, bx
   mov si, SCREEN_WIDTH - 1
   mov di, SCREEN_HEIGHT - 1
-  call cut_first_step
+  test bp, bp
+  jz .limits
+  xchg si, di
+.limits:
+  call cut_first_step           ; keeps bp
   jc .none
-  ; x = x1 + first, y = y1 + s k
-  mov cx, [cut_x1]
-  add cx, [cut_first]
-  mov dx, [cut_y1]
+  ; m = m0 + first, n = n0 + s k
+  mov dx, [cut_n0]
   call cut_add_minor
-  call cut_pixel
-  xor bl, bl                    ; along x
+  mov cx, [cut_m0]
+  add cx, [cut_first]
+  mov bx, bp                    ; bl = CUT_Y along y, else 0
   mov si, BYTES_PER_ROW
   cmp byte [cut_s_neg], 0
-  je .go
-  neg si
-  jmp .go
-.y_major:
-  cmp cx, ax
-  mov byte [cut_s_neg], 0
-  jge .sy
-  mov byte [cut_s_neg], 1
-.sy:
-  mov si, [line_e]
-  mov [cut_major], si
-  mov di, [line_a]
-  mov [cut_minor], di
-  mov dx, ax                    ; n0 = x1
-  mov ax, bx                    ; m0 = y1
-  mov si, SCREEN_HEIGHT - 1
-  mov di, SCREEN_WIDTH - 1
-  call cut_first_step
-  jc .none
-  ; y = y1 + first, x = x1 + s k
-  mov dx, [cut_x1]
-  call cut_add_minor
-  mov cx, dx
-  mov dx, [cut_y1]
-  add dx, [cut_first]
+  je .sign
+  neg si                        ; along x: y going up
+  or bl, CUT_LEFT               ; along y: x going left
+.sign:
+  test bl, CUT_Y
+  jz .xy
+  xchg cx, dx                   ; along y: x = n, y = m
+.xy:
+  push bx
   call cut_pixel
-  mov bl, CUT_Y
-  cmp byte [cut_s_neg], 0
-  je .go
-  mov bl, CUT_Y + CUT_LEFT
+  pop bx
 .go:
   or bl, [driver_state + DS_write_mode]   ; CUT_XOR in XOR mode
   mov cx, [cut_count]
