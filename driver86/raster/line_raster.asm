@@ -294,13 +294,14 @@ RASTER_VARIANTS line_walk_y, WALK_Y_BODY
 ; A dashed walk along y (line_walk::dashed_along_y), e > a >= 0, of
 ; e + 1 rows, x going right, down or up by the row step: four rows a pass
 ; with the slots on, on, off, off fixed, entered at the slot s of the first
-; row; the rest rows after the last pass start at slot 0. A line whose x
-; goes left as y goes down is walked up from its bottom end, a tie then
-; stepping x, its first row at the slot (1 - e) mod 4 (the phases read
-; backwards: on, on, off, off from the top).
+; row. A last pass may end after the line's last row (its rows past the
+; end are off: it only moves on), or the line ends with one row at slot 0.
+; A line whose x goes left as y goes down is walked up from its bottom
+; end, a tie then stepping x, its first row at the slot (1 - e) mod 4 (the
+; phases read backwards: on, on, off, off from the top).
 ; In:  DI = byte of the first pixel, AL = its mask, CX = 2e, BX = row step
-;      (80 or -80), DX = passes, AH = rows after the last pass, BP = 2s (8:
-;      no pass, the rest rows alone); line_a = a
+;      (80 or -80), DX = passes (>= 1), AH = 1 when a row at slot 0
+;      follows the last pass, else 0; BP = 2s; line_a = a
 ; Destroys: AX, CX, DX, SI, DI, BP, DS, flags
 %macro DASH_ROW 2                 ; op, drawn
   %if %2
@@ -338,17 +339,13 @@ RASTER_VARIANTS line_walk_y, WALK_Y_BODY
   DASH_ROW %1, 0
   dec dx
   jnz .s0
-.rest:                          ; ah rows from slot 0
   test ah, ah
   jz .done
-  DASH_ROW %1, 1
-  dec ah
-  jz .done
-  %1 [di], al
+  %1 [di], al                   ; a last row at slot 0
 .done:
   ret
 .from:
-  dw .s0, .s1, .s2, .s3, .rest
+  dw .s0, .s1, .s2, .s3
 %endmacro
 RASTER_OP dash_walk_y
 RASTER_VARIANTS dash_walk_y, DASH_Y_BODY
@@ -580,16 +577,14 @@ line_front:
 .dy_s:
   add dx, cx                    ; the rows from slot 0 of the first pass
   mov ah, dl
-  and ah, 3                     ; ah = rows after the last pass
+  and ah, 3
+  cmp ah, 1
+  je .dy_p
+  mov ah, 0                     ; 0, 2 or 3 rows after the whole passes: a
+  add dx, 3                     ;   pass more for 2 or 3 (n + s >= 2)
+.dy_p:
   shr dx, 1
   shr dx, 1                     ; dx = passes
-  jnz .dy_go
-  ; within one pass: from slot 0 its rows, from slot 1 (then 2 rows) the
-  ; first alone; slot 2 or 3 would need fewer than 2 rows
-  sub ah, cl
-  sub ah, cl
-  mov cl, 4                     ; the rest rows alone
-.dy_go:
   mov si, [raster_ops]
   mov si, [si + RASTER_dash_walk_y]
   shl cx, 1
