@@ -533,18 +533,15 @@ line_front:
   push di                       ; the row step
   cmp byte [line_pen], 0
   jne .dash_y
-  mov di, dx
-  shl di, 1
-  mov di, [row_offset + di]
-  mov si, cx
-  and si, 7
-  mov dl, [pixel_mask + si]
-  mov [line_end_mask], dl
-  shr cx, 1
-  shr cx, 1
-  shr cx, 1
-  add di, cx
+  push ax
+  push bx
+  mov ax, cx
+  mov bx, dx
+  call line_start
   mov [line_end], di            ; the end's byte
+  mov [line_end_mask], al       ; and mask
+  pop bx
+  pop ax
   call line_start
   shl bx, 1                     ; bx = 2b
   pop ax                        ; ax = row step
