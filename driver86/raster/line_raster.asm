@@ -930,9 +930,30 @@ visible_steps:
   ja .none                      ; past it at the first
   mov si, [cut_lo]              ; the first step not before the screen
   mov di, [cut_hi]
-.first:
+  call cut_lower_bound
+  push si
+  mov ax, [cut_kp]              ; the last one not past it: one before
+  inc ax                        ;   the first step past it, if any
+  mov [cut_kb], ax
+  mov di, [cut_hi]
+  inc di
+  call cut_lower_bound
+  dec si
+  mov dx, si
+  pop ax
+  clc
+  ret
+.none:
+  stc
+  ret
+
+; The bisection of visible_steps: the first step of SI .. DI - 1 whose
+; minor count is at least cut_kb, or DI when there is none (the counts grow
+; with the steps; DI itself is not probed).
+; In:  SI, DI (SI <= DI).  Out: SI.  Destroys: AX, BX, CX, DX, DI, flags
+cut_lower_bound:
   cmp si, di
-  jae .first_found
+  jae .found
   mov ax, si
   add ax, di
   rcr ax, 1                     ; mid = (l + h) / 2, 17 bits
@@ -942,37 +963,10 @@ visible_steps:
   pop ax
   jb .after_mid
   mov di, ax
-  jmp .first
+  jmp cut_lower_bound
 .after_mid:
   inc ax
   mov si, ax
-  jmp .first
-.first_found:
-  push si
-  mov di, [cut_hi]              ; the last step not past it
-.last:
-  cmp si, di
-  jae .last_found
-  mov ax, si
-  stc
-  adc ax, di
-  rcr ax, 1                     ; mid = (l + h + 1) / 2
-  push ax
-  call walk_point
-  cmp ax, [cut_kp]
-  pop ax
-  ja .before_mid
-  mov si, ax
-  jmp .last
-.before_mid:
-  dec ax
-  mov di, ax
-  jmp .last
-.last_found:
-  mov dx, si
-  pop ax
-  clc
-  ret
-.none:
-  stc
+  jmp cut_lower_bound
+.found:
   ret
