@@ -299,9 +299,10 @@ RASTER_VARIANTS line_walk_y, WALK_Y_BODY
 ; A line whose x goes left as y goes down is walked up from its bottom
 ; end, a tie then stepping x, its first row at the slot (1 - e) mod 4 (the
 ; phases read backwards: on, on, off, off from the top).
-; In:  DI = byte of the first pixel, AL = its mask, CX = 2e, BX = row step
-;      (80 or -80), DX = passes (>= 1), AH = 1 when a row at slot 0
-;      follows the last pass, else 0; BP = 2s; line_a = a
+; In:  DI = byte of the first pixel, AL = its mask, BX = row step (80 or
+;      -80), BP = 0xFFFF - e down, 0x10000 - e up, DX = passes (>= 1),
+;      AH = 1 when a row at slot 0 follows the last pass, else 0; SI = 2s;
+;      line_a = a, line_e = e
 ; Destroys: AX, CX, DX, SI, DI, BP, DS, flags
 %macro DASH_ROW 2                 ; op, drawn
   %if %2
@@ -316,18 +317,13 @@ RASTER_VARIANTS line_walk_y, WALK_Y_BODY
 %%same:
 %endmacro
 %macro DASH_Y_BODY 1
+  push word [cs:si + .from]
   mov si, [line_a]
   shl si, 1                     ; si = 2a
+  mov cx, [line_e]
+  shl cx, 1                     ; cx = 2e
   push es
   pop ds
-  push word [cs:bp + .from]
-  mov bp, cx
-  shr bp, 1
-  not bp                        ; bp = 0xFFFF - e
-  test bx, bx
-  jns .down
-  inc bp                        ; up: a tie steps x
-.down:
   ret                           ; into the pass at slot s, or the rest
 .s0:
   DASH_ROW %1, 1
@@ -523,12 +519,14 @@ line_front:
 .along_y:                       ; from the top end
   mov [line_a], di
   mov [line_e], bp
+  not bp                        ; bp = 0xFFFF - e
   mov di, BYTES_PER_ROW
   test si, si
   jns .y_down
   xchg ax, cx                   ; x going left: from the bottom end up
   xchg bx, dx
   neg di
+  inc bp                        ; up: a tie steps x
 .y_down:
   push di                       ; the row step
   cmp byte [line_pen], 0
@@ -550,28 +548,21 @@ line_front:
   mov si, [line_a]
   shl si, 1                     ; si = 2a
   mov cx, [line_e]
-  mov bp, cx
   shl cx, 1                     ; cx = 2e
-  not bp                        ; bp = 0xFFFF - e
-  test ax, ax
-  jns .y_go
-  inc bp                        ; up: a tie steps x
-.y_go:
   call dx
   jmp line_return
 .dash_y:
   call line_start
   pop bx                        ; bx = row step
-  mov bp, [line_e]
-  mov dx, bp
-  inc dx                        ; dx = rows
+  mov dx, [line_e]
   xor cx, cx                    ; cx = s: 0 down,
   test bx, bx
   jns .dy_s
   inc cx
-  sub cx, bp
+  sub cx, dx
   and cx, 3                     ;   (1 - e) mod 4 up
 .dy_s:
+  inc dx                        ; dx = rows
   add dx, cx                    ; the rows from slot 0 of the first pass
   mov ah, dl
   and ah, 3
@@ -582,13 +573,13 @@ line_front:
 .dy_p:
   shr dx, 1
   shr dx, 1                     ; dx = passes
-  mov si, [raster_ops]
-  mov si, [si + RASTER_dash_walk_y]
   shl cx, 1
-  mov bp, cx                    ; bp = 2s
-  mov cx, [line_e]
-  shl cx, 1                     ; cx = 2e
-  call si
+  mov si, cx                    ; si = 2s
+  mov cx, bx
+  mov bx, [raster_ops]
+  mov bx, [bx + RASTER_dash_walk_y]
+  xchg bx, cx                   ; bx = row step, cx = the walk
+  call cx
   jmp line_return
 .cut:
   call line_cut
