@@ -2,12 +2,13 @@
 ; raster/line_walk.h): device pixels, both end points included, the pixels
 ; the same as the C++ build's for any 16-bit end points.
 ;
-; A front end, the same for both write modes, sorts a line into its shape
-; (span, column, walk along x or along y, or a line with an end
-; off the screen, cut to the screen) and works out the registers of that
-; shape's loop; the loop itself is a raster variant (RASTER_VARIANTS), so
-; it never tests the write mode. The fronts save BP and DS; a loop may leave
-; DS on the frame buffer, the front restores it.
+; A front end, the same for both write modes and both pens, sorts a line
+; into its shape (span, column, walk along x or along y, or a line with an
+; end off the screen, cut to the screen) and works out the registers of
+; that shape's loop; the loops on the screen are raster variants
+; (RASTER_VARIANTS), so they never test the write mode; the walk of a cut
+; line, kept single for its size, takes the mode as a flag. The fronts save
+; BP and DS; a loop may leave DS on the frame buffer, the front restores it.
 ;
 ; The walks keep the decision in carry form, w = d + 0xFFFF - inc with inc
 ; the increment without a minor step: `add w, inc` carries exactly when
