@@ -375,31 +375,13 @@ cut_walk:
   add ah, bh
   dec cx
   jz .done
-  test bl, CUT_Y
-  jz .along_x
-  add di, BYTES_PER_ROW         ; along y
-  call .decide
-  jnc .pixel
-  test bl, CUT_LEFT
-  jnz .left
-  call .right
-  jmp .pixel
-.left:
-  rol al, 1                     ; cf = the mask wrapped to the byte before
-  sbb di, 0
-  jmp .pixel
-.along_x:
-  call .right
-  call .decide
-  jnc .pixel
-  add di, si
-  jmp .pixel
-.right:
+  test bl, CUT_Y                ; the major step
+  jz .major_x
+  add di, BYTES_PER_ROW
+  jmp .decide
+.major_x:
   ror al, 1                     ; cf = the mask wrapped to the next byte
   adc di, 0
-.done:
-  ret
-; The decision's step; CF set when the minor coordinate moves too.
 .decide:
   test dx, dx
   js .straight
@@ -409,12 +391,25 @@ cut_walk:
 .diagonal:
   add bp, [cut_inc_diag]
   adc dx, [cut_inc_diag + 2]
-  stc
-  ret
+  test bl, CUT_Y                ; and the minor one
+  jz .minor_y
+  test bl, CUT_LEFT
+  jnz .left
+  ror al, 1
+  adc di, 0
+  jmp .pixel
+.left:
+  rol al, 1                     ; cf = the mask wrapped to the byte before
+  sbb di, 0
+  jmp .pixel
+.minor_y:
+  add di, si
+  jmp .pixel
 .straight:
   add bp, [cut_inc_straight]
   adc dx, [cut_inc_straight + 2]
-  clc
+  jmp .pixel
+.done:
   ret
 
 ; ---------------------------------------------------------------- fronts
