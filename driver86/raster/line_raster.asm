@@ -439,11 +439,11 @@ solid_line_raster:
   push ds
   mov si, FRAME_BUFFER_SEGMENT
   mov es, si
-  mov byte [line_pen], 0
   cmp bx, dx
   je line_horizontal
   cmp ax, cx
   je line_vertical
+  mov byte [line_pen], 0
   jmp line_front
 
 ; mcga::dashed_line_raster (raster/line_raster.h), in the write mode in force
