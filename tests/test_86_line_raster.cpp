@@ -136,6 +136,55 @@ TEST(Image86LineRaster, NamedLinesAndShortLinesFromEveryBitAgreeInBothModes) {
         }
 }
 
+// Walks of every length from 0 to 41 pixels along the major axis, from
+// every bit of a byte, with minor lengths from 0 to the major one, in all
+// eight octants, from a place inside the screen and from its corners:
+// every dash phase of a byte's first bit, every bit a step of the minor
+// axis can come at and every count of pixels after the last whole byte,
+// for both walks along x and along y, up and down.
+std::vector<Line> walks_of_every_length() {
+    std::vector<Line> out;
+    const std::array<int, 2> places[] = {{200, 240}, {0, 0}, {632, 479}, {0, 479}, {632, 0}};
+    for (const auto& [px, py] : places)
+        for (int b = 0; b < 8; ++b)
+            for (int major = 0; major <= 41; ++major) {
+                const int minors[] = {0, 1, major / 3, major / 2, (2 * major) / 3, major - 1, major};
+                for (int minor : minors) {
+                    if (minor < 0 || minor > major) continue;
+                    for (int sx : {1, -1})
+                        for (int sy : {1, -1})
+                            for (bool along_x : {true, false}) {
+                                const int x = px + b, y = py;
+                                const int x2 = x + sx * (along_x ? major : minor);
+                                const int y2 = y + sy * (along_x ? minor : major);
+                                if (x2 >= 0 && x2 < 640 && y2 >= 0 && y2 < 480) out.push_back({x, y, x2, y2});
+                            }
+                }
+            }
+    return out;
+}
+
+TEST(Image86LineRaster, WalksOfEveryLengthFromEveryBitAgreeInBothModes) {
+    const std::vector<Line> walks = walks_of_every_length();
+    for (bool xor_mode : {false, true})
+        for (bool dashed : {false, true}) {
+            SCOPED_TRACE(std::string(xor_mode ? "XOR" : "OR") + (dashed ? ", dashed" : ", solid"));
+            RasterPair p;
+            p.mode(xor_mode);
+            for (size_t i = 0; i < walks.size(); ++i) {
+                p.draw(walks[i], dashed);
+                if (i % 64 == 63 || i + 1 == walks.size()) {
+                    const std::string diff = p.d.differences();
+                    ASSERT_TRUE(diff.empty()) << "line " << i << " (or one of the 63 before): "
+                                              << text(walks[i], dashed) << "\n"
+                                              << diff;
+                }
+            }
+            p.d.expect_same_state();
+            EXPECT_EQ(p.beyond_the_screen(), 0u);
+        }
+}
+
 // In XOR mode every pixel of a line is written once: drawing each line
 // twice gives back the frame buffer it started from (on the image alone).
 TEST(Image86LineRaster, XorTwiceRestoresTheFrameBuffer) {

@@ -2,12 +2,13 @@
 ; raster/line_walk.h): device pixels, both end points included, the pixels
 ; the same as the C++ build's for any 16-bit end points.
 ;
-; A front end, the same for both write modes, sorts a line into its shape
-; (span, column, diagonal, walk along x or along y, or a line with an end
-; off the screen, cut to the screen) and works out the registers of that
-; shape's loop; the loop itself is a raster variant (RASTER_VARIANTS), so
-; it never tests the write mode. The fronts save BP and DS; a loop may leave
-; DS on the frame buffer, the front restores it.
+; A front end, the same for both write modes and both pens, sorts a line
+; into its shape (span, column, walk along x or along y, or a line with an
+; end off the screen, cut to the screen) and works out the registers of
+; that shape's loop; the loops on the screen are raster variants
+; (RASTER_VARIANTS), so they never test the write mode; the walk of a cut
+; line, kept single for its size, takes the mode as a flag. The fronts save
+; BP and DS; a loop may leave DS on the frame buffer, the front restores it.
 ;
 ; The walks keep the decision in carry form, w = d + 0xFFFF - inc with inc
 ; the increment without a minor step: `add w, inc` carries exactly when
@@ -23,14 +24,15 @@
 cpu 8086                        ; NASM refuses any later instruction here
 
 section data
-line_target:      dw 0            ; the loop the front calls
 line_a:           dw 0            ; abs (x2 - x1) (walks along y and cut lines)
 line_e:           dw 0            ; abs (y2 - y1) (cut lines)
 line_end:         dw 0            ; offset of the end pixel (walks along y)
+line_end_mask:    db 0            ; and its mask
 line_pen:         db 0            ; 0 solid, 1 dashed
+dash_patterns:    db DASH_BYTE_PATTERN_0, DASH_BYTE_PATTERN_1, DASH_BYTE_PATTERN_2, DASH_BYTE_PATTERN_3
 cut_s_neg:        db 0            ; 1 when the minor axis steps by -1
-cut_x1:           dw 0            ; the start of a cut line
-cut_y1:           dw 0
+cut_m0:           dw 0            ; the start of a cut line: its major coordinate
+cut_n0:           dw 0            ;   and its minor one
 cut_major:        dw 0            ; its length along the major axis
 cut_minor:        dw 0            ; and along the minor one
 cut_lo:           dw 0            ; the steps of the walk on the screen's
@@ -43,14 +45,6 @@ cut_d:            dd 0            ; the decision at the first step on the screen
 cut_inc_straight: dd 0            ; 32-bit increments of a cut walk
 cut_inc_diag:     dd 0
 section image
-
-; LINE_TARGET reg, slot: line_target = the variant of `slot` for the write
-; mode in force. reg is an index register; it is destroyed.
-%macro LINE_TARGET 2
-  mov %1, [raster_ops]
-  mov %1, [%1 + RASTER_%2]
-  mov [line_target], %1
-%endmacro
 
 ; ---------------------------------------------------------------- the loops
 ; Each is entered with ES = the frame buffer and may set DS to it.
@@ -134,132 +128,50 @@ RASTER_VARIANTS line_span, SPAN_BODY
 RASTER_OP line_column
 RASTER_VARIANTS line_column, COLUMN_BODY
 
-; A diagonal (line_walk::diagonal): CX >= 1 pixels from DI, bit b and mask
-; AL, a row down and a pixel right (or left) each. Eight pixels in eight
-; rows share a byte column: they are unrolled with fixed masks and
-; displacements, entered at bit b with DI moved up by b rows; the pixels
-; before the first whole byte column when the line ends within it, and
-; those after the last, go one at a time. %2 = 1 right, 0 left.
-; In:  DI, AL, CX as above, BX = b
-; Destroys: AX, BX, CX, DX, DI, DS, flags
-%macro DIAGONAL_BODY 2
-  push es
-  pop ds
- %if %2 == 0
-  neg bx
-  add bx, 7                     ; bx = the slot of bit b (left: 7 - b)
- %endif
-  mov dx, 8
-  sub dx, bx                    ; dx = pixels to the column's last slot
-  cmp cx, dx
-  jb .single
-  sub cx, dx                    ; cx = pixels after the first column
-  shl bx, 1
-  sub di, [cs:bx + .rows_above]
-  push word [cs:bx + .from]
-  mov dx, cx
-  shr dx, 1
-  shr dx, 1
-  shr dx, 1
-  inc dx                        ; dx = byte columns
-  and cx, 7                     ; cx = pixels after the last
-  ret
-%assign K 0
-%rep 8
- %if %2
-  %assign M 0x80 >> K
- %else
-  %assign M 0x01 << K
- %endif
-.k%[K]:
-  %1 byte [di + K * BYTES_PER_ROW], M   ; 17 + 9
-  %assign K K + 1
-%endrep
- %if %2
-  add di, 8 * BYTES_PER_ROW + 1
-  mov al, 0x80
- %else
-  add di, 8 * BYTES_PER_ROW - 1
-  mov al, 0x01
- %endif
-  dec dx
-  jnz .k0                       ; 22 + 7 x 26 + 4 + 4 + 2 + 16: 29 clocks a pixel
-  jcxz .done
-.single:
-  %1 [di], al                   ; 21
- %if %2
-  ror al, 1                     ; 2: cf = the mask wrapped to the next byte
-  adc di, BYTES_PER_ROW         ; 4
- %else
-  rol al, 1                     ; cf = the mask wrapped to the byte before
-  sbb di, -BYTES_PER_ROW        ; di + 80 - cf
- %endif
-  loop .single                  ; 17
-.done:
-  ret
-.from:
-  dw .k0, .k1, .k2, .k3, .k4, .k5, .k6, .k7
-.rows_above:
-%assign K 0
-%rep 8
-  dw K * BYTES_PER_ROW
-  %assign K K + 1
-%endrep
-%endmacro
-%macro DIAGONAL_RIGHT_BODY 1
-  DIAGONAL_BODY %1, 1
-%endmacro
-%macro DIAGONAL_LEFT_BODY 1
-  DIAGONAL_BODY %1, 0
-%endmacro
-RASTER_OP line_diagonal_right
-RASTER_VARIANTS line_diagonal_right, DIAGONAL_RIGHT_BODY
-RASTER_OP line_diagonal_left
-RASTER_VARIANTS line_diagonal_left, DIAGONAL_LEFT_BODY
-
-; A walk along x to the right (line_walk::along_x), a >= e, of a + 1
-; pixels from bit b of byte DI. The pixels of one byte and row are gathered
-; in AH and the byte written once: at a step of y and after the byte's last
+; A walk along x to the right (line_walk::along_x, solid or dashed, and
+; line_walk::diagonal: with a = e it steps y at every pixel, the pixels of
+; the diagonal), a >= e, of a + 1 pixels from bit b of byte DI, solid or
+; dashed by the byte pattern in AL (0xFF solid; dashed, the pattern whose
+; bit 0 has the phase of bit 0 of the line's bytes: the dashes repeat
+; every four pixels, so every byte of the walk has the same one).
+; The pixels of one byte and row are gathered in AH and the byte, ANDed
+; with the pattern, written once: at a step of y and after the byte's last
 ; bit. The eight bits of a byte are unrolled with fixed masks and the byte
 ; count tested once a byte; the walk enters at bit b. The pixels after the
-; last whole byte (or a line within its first byte) go through a tail that
-; shifts the mask in AL, entered so that its last slot is the last pixel.
-; Dashed (%2 = the byte pattern of the walk's phase at bit 0): the off
-; pixels are left out of the unrolled byte; the tail masks its bytes.
-; In:  DI = byte of the first pixel, AL = its mask, BX = 2b, CX = a,
-;      SI = 2e, BP = 0xFFFF - a, DX = row step (80 or -80)
+; last whole byte (or a line within its first byte) go through a loop that
+; shifts the mask in BL, BH counting them.
+; In:  DI = byte of the first pixel, AH = its mask, AL = the byte pattern,
+;      BP = b, CX = a, SI = 2e, DX = row step (80 or -80)
 ; Destroys: AX, BX, CX, DI, BP, DS, flags
-%macro WALK_X_BODY 2
+%macro WALK_X_BODY 1
   push es
   pop ds
-  mov ah, bl                    ; ah = 2b
-  shr bl, 1
-  add bx, cx                    ; bx = a + b
-  shl cx, 1                     ; cx = 2a
+  mov bx, bp
+  add bx, cx
   sub bx, 7                     ; bx = pixels after the first byte
   jl .in_byte
   push bx
-  mov al, ah
-  cbw                           ; ax = 2b
-  xchg ax, bx
-  push word [cs:bx + .bytes_from]
-  mov bx, ax
+  shl bp, 1
+  push word [cs:bp + .bytes_from]
   shr bx, 1
   shr bx, 1
   shr bx, 1
   inc bx                        ; bx = bytes: the first and the whole ones
-  xor ax, ax                    ; ah = pixels of this byte and row
-  ret                           ; into the byte at bit b
+  xor ah, ah                    ; ah = pixels of this byte and row
+.set:
+  mov bp, cx
+  not bp                        ; bp = 0xFFFF - a
+  shl cx, 1                     ; cx = 2a
+  ret                           ; into the byte at bit b, or the last pixels
 %assign K 0
 %rep 7
   %assign M 0x80 >> K
   %assign K1 K + 1
 .p%[K]:
-  %if (M & %2) != 0
   or ah, M                      ; 4
-  %endif
   add bp, si                    ; 3
-  jnc .p%[K1]                   ; 16 (4 + 21 + 3 + 3 + 3 at a step of y)
+  jnc .p%[K1]                   ; 16 (4 + 3 + 21 + 3 + 3 + 3 at a step of y)
+  and ah, al
   %1 [di], ah
   xor ah, ah
   add di, dx
@@ -267,10 +179,9 @@ RASTER_VARIANTS line_diagonal_left, DIAGONAL_LEFT_BODY
   %assign K K + 1
 %endrep
 .p7:
-  %if (1 & %2) != 0
   or ah, 1
-  %endif
-  %1 [di], ah                   ; the byte's last bit: 21 + 3
+  and ah, al
+  %1 [di], ah                   ; the byte's last bit: 3 + 21 + 3
   xor ah, ah
   add bp, si
   jnc .next
@@ -283,250 +194,216 @@ RASTER_VARIANTS line_diagonal_left, DIAGONAL_LEFT_BODY
   pop bx
   and bx, 7
   jz .done
-  shl bx, 1
-  mov al, 0x80
-  jmp [cs:bx + .tail_from]
+  mov bh, bl                    ; bh = pixels left
+  mov bl, 0x80
+  jmp .tail
 .in_byte:
-  mov bx, cx
-  inc bx
-  inc bx                        ; bx = 2 (a + 1)
+  mov bh, cl
+  inc bh                        ; bh = a + 1 pixels
+  mov bl, ah
   xor ah, ah
-  jmp [cs:bx + .tail_from]
-%assign J 1
-%rep 6
-  %assign J1 J + 1
-.t%[J]:
-  or ah, al
-  shr al, 1
-  add bp, si
-  jnc .t%[J1]
-  %if %2 != 0xFF
-  and ah, %2
-  %endif
+  call .set
+.tail:                          ; bh pixels from the mask in bl
+  or ah, bl                     ; 3
+  dec bh                        ; 3
+  jz .last                      ; 4
+  shr bl, 1                     ; 2
+  add bp, si                    ; 3
+  jnc .tail                     ; 16: 31 clocks a pixel
+  and ah, al
   %1 [di], ah
   xor ah, ah
   add di, dx
   sub bp, cx
-  %assign J J + 1
-%endrep
-.t7:
-  or ah, al
-  %if %2 != 0xFF
-  and ah, %2
-  %endif
+  jmp .tail
+.last:
+  and ah, al
   %1 [di], ah
 .done:
   ret
 .bytes_from:
   dw .p0, .p1, .p2, .p3, .p4, .p5, .p6, .p7
-.tail_from:                     ; by the pixels left: the slot that leaves them
-  dw .done, .t7, .t6, .t5, .t4, .t3, .t2, .t1
-%endmacro
-
-%macro WALK_X_SOLID 1
-  WALK_X_BODY %1, 0xFF
-%endmacro
-%macro WALK_X_DASHED0 1
-  WALK_X_BODY %1, DASH_BYTE_PATTERN_0
-%endmacro
-%macro WALK_X_DASHED1 1
-  WALK_X_BODY %1, DASH_BYTE_PATTERN_1
-%endmacro
-%macro WALK_X_DASHED2 1
-  WALK_X_BODY %1, DASH_BYTE_PATTERN_2
-%endmacro
-%macro WALK_X_DASHED3 1
-  WALK_X_BODY %1, DASH_BYTE_PATTERN_3
 %endmacro
 RASTER_OP line_walk_x
-RASTER_VARIANTS line_walk_x, WALK_X_SOLID
-; The four dashed walks along x lie in consecutive slots, by the phase of
-; bit 0 of a byte.
-RASTER_OP dash_walk_x0
-RASTER_VARIANTS dash_walk_x0, WALK_X_DASHED0
-RASTER_OP dash_walk_x1
-RASTER_VARIANTS dash_walk_x1, WALK_X_DASHED1
-RASTER_OP dash_walk_x2
-RASTER_VARIANTS dash_walk_x2, WALK_X_DASHED2
-RASTER_OP dash_walk_x3
-RASTER_VARIANTS dash_walk_x3, WALK_X_DASHED3
+RASTER_VARIANTS line_walk_x, WALK_X_BODY
 
-; A solid walk down (line_walk::along_y), e > a > 0, of e + 1 pixels: a
-; loop per bit position writes the column with its fixed mask until the
-; decision steps x, then falls into the next position's loop (the byte
-; moves after the last one); only the a steps of x are counted. The last
-; run goes down to the end offset, its rows counted once (one division a
-; line). %2 = 1 for x to the right, 0 to the left.
+; A solid walk along y (line_walk::along_y), e > a > 0, of e + 1 pixels,
+; x going right, down or up by the row step: a loop per bit position
+; writes the column with its fixed mask until the decision steps x, then
+; falls into the next position's loop (the byte moves after the last one);
+; only the a steps of x are counted. The last run goes to the end offset,
+; its rows counted once (one division a line). A line whose x goes left as
+; y goes down is walked up from its bottom end, a tie then stepping x: the
+; same pixels as from the top.
 ; In:  DI = byte of the first pixel, BX = 2b, SI = 2a, CX = 2e,
-;      BP = 0xFFFF - e, DX = a; line_end = byte of the end pixel
+;      BP = 0xFFFF - e down, 0x10000 - e up, AX = row step (80 or -80);
+;      line_a = a, line_end = byte of the end pixel, line_end_mask its mask
 ; Destroys: AX, BX, CX, DX, SI, DI, BP, DS, flags
-%macro WALK_Y_BODY 2
+%macro WALK_Y_BODY 1
+  mov dx, [line_a]              ; dx = a
   push word [line_end]
+  push word [cs:bx + .rows_from]
+  mov bx, ax                    ; bx = row step
+  mov al, [line_end_mask]       ; the mask of the last run
   push es
   pop ds
- %if %2 == 0
-  neg bx
-  add bx, 14                    ; the left walk visits bit 7 first
- %endif
-  push word [cs:bx + .rows_from]
-  mov bx, BYTES_PER_ROW
   ret                           ; into the loop of bit b
 %assign K 0
 %rep 8
- %if %2
   %assign M 0x80 >> K
-  %assign N (0x80 >> ((K + 1) & 7))
- %else
-  %assign M 0x01 << K
-  %assign N (0x01 << ((K + 1) & 7))
- %endif
 .y%[K]:
   %1 byte [di], M               ; 17 + 5
   add di, bx                    ; 3
   add bp, si                    ; 3
   jnc .y%[K]                    ; 16: 44 clocks a row
   sub bp, cx                    ; a step of x: 4 + 3 + 2 + 4 = 13 more
+ %if K == 7
+  inc di
   dec dx
-  jz .x%[K]
+  jnz .y0
+  jmp .last
+ %else
+  dec dx
+  jz .last
+ %endif
  %if K == 3
   jmp .y4
-%assign J 0
-%rep 8
- %if %2
-  %assign N (0x80 >> ((J + 1) & 7))
- %else
-  %assign N (0x01 << ((J + 1) & 7))
- %endif
-.x%[J]:                         ; no step of x left: the mask after the last
-  mov al, N
- %if J == 7
-  %if %2
-  inc di
-  %else
-  dec di
-  %endif
- %endif
-  jmp .last
- %assign J J + 1
-%endrep
-.last:
+.last:                          ; no step of x left: the run to the end
   mov si, ax
   pop ax
-  sub ax, di
+  sub ax, di                    ; down: the run from here to the end
+  jnc .run
+  add di, ax                    ; up: from the end, its top
+  neg ax
+.run:
   xor dx, dx
+  mov bx, BYTES_PER_ROW
   div bx
   inc ax
   mov cx, ax                    ; cx = rows of the last run
   mov ax, si
   jmp line_column_%1
  %endif
- %if K == 7
-  %if %2
-  inc di
-  %else
-  dec di
-  %endif
-  jmp .y0
- %endif
  %assign K K + 1
 %endrep
 .rows_from:
   dw .y0, .y1, .y2, .y3, .y4, .y5, .y6, .y7
 %endmacro
-%macro WALK_Y_RIGHT 1
-  WALK_Y_BODY %1, 1
-%endmacro
-%macro WALK_Y_LEFT 1
-  WALK_Y_BODY %1, 0
-%endmacro
-RASTER_OP line_walk_y_right
-RASTER_VARIANTS line_walk_y_right, WALK_Y_RIGHT
-RASTER_OP line_walk_y_left
-RASTER_VARIANTS line_walk_y_left, WALK_Y_LEFT
+RASTER_OP line_walk_y
+RASTER_VARIANTS line_walk_y, WALK_Y_BODY
 
-; A dashed walk down (line_walk::dashed_along_y), e > a >= 0, of e + 1
-; rows: four rows a pass with the phases on, on, off, off fixed.
-; In:  DI = byte of the first pixel, AL = its mask, SI = 2a, CX = 2e,
-;      BP = 0xFFFF - e, DX = e + 1
-; Destroys: AX, BX, CX, DX, DI, BP, DS, flags
-%macro DASH_ROW 4                 ; op, ror/rol, adc/sbb, drawn
-  %if %4
+; A dashed walk along y (line_walk::dashed_along_y), e > a >= 0, of
+; e + 1 rows, x going right, down or up by the row step: four rows a pass
+; with the slots on, on, off, off fixed, entered at the slot s of the first
+; row. A last pass may end after the line's last row (its rows past the
+; end are off: it only moves on), or the line ends with one row at slot 0.
+; A line whose x goes left as y goes down is walked up from its bottom
+; end, a tie then stepping x, its first row at the slot (1 - e) mod 4 (the
+; phases read backwards: on, on, off, off from the top).
+; In:  DI = byte of the first pixel, AL = its mask, BX = row step (80 or
+;      -80), BP = 0xFFFF - e down, 0x10000 - e up, DX = passes (>= 1),
+;      AH = 1 when a row at slot 0 follows the last pass, else 0; SI = 2s;
+;      line_a = a, line_e = e
+; Destroys: AX, CX, DX, SI, DI, BP, DS, flags
+%macro DASH_ROW 2                 ; op, drawn
+  %if %2
   %1 [di], al
   %endif
-  add di, BYTES_PER_ROW
+  add di, bx
   add bp, si
   jnc %%same
-  %2 al, 1
-  %3 di, 0
+  ror al, 1
+  adc di, 0
   sub bp, cx
 %%same:
 %endmacro
-%macro DASH_Y_BODY 3
+%macro DASH_Y_BODY 1
+  push word [cs:si + .from]
+  mov si, [line_a]
+  shl si, 1                     ; si = 2a
+  mov cx, [line_e]
+  shl cx, 1                     ; cx = 2e
   push es
   pop ds
-  mov bx, dx
-  and bx, 3                     ; bx = rows after the last pass
-  shr dx, 1
-  shr dx, 1                     ; dx = passes
-  jz .rest
-.pass:
-  DASH_ROW %1, %2, %3, 1
-  DASH_ROW %1, %2, %3, 1
-  DASH_ROW %1, %2, %3, 0
-  DASH_ROW %1, %2, %3, 0
+  ret                           ; into the pass at slot s, or the rest
+.s0:
+  DASH_ROW %1, 1
+.s1:
+  DASH_ROW %1, 1
+.s2:
+  DASH_ROW %1, 0
+.s3:
+  DASH_ROW %1, 0
   dec dx
-  jnz .pass
-.rest:
-  test bx, bx
+  jnz .s0
+  test ah, ah
   jz .done
-  DASH_ROW %1, %2, %3, 1
-  cmp bx, 1
-  je .done
-  %1 [di], al
+  %1 [di], al                   ; a last row at slot 0
 .done:
   ret
+.from:
+  dw .s0, .s1, .s2, .s3
 %endmacro
-%macro DASH_Y_RIGHT 1
-  DASH_Y_BODY %1, ror, adc
-%endmacro
-%macro DASH_Y_LEFT 1
-  DASH_Y_BODY %1, rol, sbb
-%endmacro
-RASTER_OP dash_walk_y_right
-RASTER_VARIANTS dash_walk_y_right, DASH_Y_RIGHT
-RASTER_OP dash_walk_y_left
-RASTER_VARIANTS dash_walk_y_left, DASH_Y_LEFT
+RASTER_OP dash_walk_y
+RASTER_VARIANTS dash_walk_y, DASH_Y_BODY
 
 ; The walk of a line cut to the screen (line_detail::walk_x_major and
-; walk_y_major), with its 32-bit decision; solid or dashed by the pen.
+; walk_y_major), with its 32-bit decision; solid or dashed by the pen, in
+; either write mode and along either axis by the flags in BL (tested per
+; pixel: a cut line has no unrolled loop).
 ; In:  DI = byte of the first pixel on the screen, AL = its mask, CX = pixels
 ;      (>= 1), DX:BP = decision, AH = dash phase (0 when solid), BH = 1
-;      dashed, 0 solid; SI = row step (80 or -80) along x; cut_inc_straight,
-;      cut_inc_diag; DS = the driver's data
+;      dashed, 0 solid; BL = CUT_XOR (XOR mode) + CUT_Y (along y) +
+;      CUT_LEFT (along y, x going left; no meaning along x); SI = row
+;      step (80 or -80) along x; cut_inc_straight, cut_inc_diag;
+;      DS = the driver's data
 ; Destroys: AX, CX, DX, DI, BP, flags
-%macro CUT_PEN 1
-  test ah, 2
-  jnz %%off
-  %1 [es:di], al
-%%off:
-  add ah, bh
-%endmacro
-%macro CUT_X_BODY 1
+CUT_XOR  equ 1                  ; = WRITE_MODE_XOR, and WRITE_MODE_OR is 0
+CUT_Y    equ 2
+CUT_LEFT equ 4
+cut_walk:
 .pixel:
-  CUT_PEN %1
+  test ah, 2
+  jnz .off
+  test bl, CUT_XOR
+  jnz .xor
+  or [es:di], al
+  jmp .off
+.xor:
+  xor [es:di], al
+.off:
+  add ah, bh
   dec cx
   jz .done
+  test bl, CUT_Y                ; the major step
+  jz .major_x
+  add di, BYTES_PER_ROW
+  jmp .decide
+.major_x:
+  ror al, 1                     ; cf = the mask wrapped to the next byte
+  adc di, 0
+.decide:
+  test dx, dx
+  js .straight
+  jnz .diagonal
+  test bp, bp
+  jz .straight
+.diagonal:
+  add bp, [cut_inc_diag]
+  adc dx, [cut_inc_diag + 2]
+  test bl, CUT_Y                ; and the minor one
+  jz .minor_y
+  test bl, CUT_LEFT
+  jnz .left
   ror al, 1
   adc di, 0
-  test dx, dx
-  js .straight
-  jnz .diagonal
-  test bp, bp
-  jz .straight
-.diagonal:
+  jmp .pixel
+.left:
+  rol al, 1                     ; cf = the mask wrapped to the byte before
+  sbb di, 0
+  jmp .pixel
+.minor_y:
   add di, si
-  add bp, [cut_inc_diag]
-  adc dx, [cut_inc_diag + 2]
   jmp .pixel
 .straight:
   add bp, [cut_inc_straight]
@@ -534,50 +411,13 @@ RASTER_VARIANTS dash_walk_y_left, DASH_Y_LEFT
   jmp .pixel
 .done:
   ret
-%endmacro
-%macro CUT_Y_BODY 3
-.pixel:
-  CUT_PEN %1
-  dec cx
-  jz .done
-  add di, BYTES_PER_ROW
-  test dx, dx
-  js .straight
-  jnz .diagonal
-  test bp, bp
-  jz .straight
-.diagonal:
-  %2 al, 1
-  %3 di, 0
-  add bp, [cut_inc_diag]
-  adc dx, [cut_inc_diag + 2]
-  jmp .pixel
-.straight:
-  add bp, [cut_inc_straight]
-  adc dx, [cut_inc_straight + 2]
-  jmp .pixel
-.done:
-  ret
-%endmacro
-%macro CUT_Y_RIGHT 1
-  CUT_Y_BODY %1, ror, adc
-%endmacro
-%macro CUT_Y_LEFT 1
-  CUT_Y_BODY %1, rol, sbb
-%endmacro
-RASTER_OP cut_walk_x
-RASTER_VARIANTS cut_walk_x, CUT_X_BODY
-RASTER_OP cut_walk_y_right
-RASTER_VARIANTS cut_walk_y_right, CUT_Y_RIGHT
-RASTER_OP cut_walk_y_left
-RASTER_VARIANTS cut_walk_y_left, CUT_Y_LEFT
 
 ; ---------------------------------------------------------------- fronts
 
-; LINE_START: the byte and mask of the start pixel.
+; The byte and mask of a pixel.
 ; In:  AX = x, BX = y (on the screen)
 ; Out: DI = byte, AL = mask, BX = b = x mod 8.  Destroys: AX, flags
-%macro LINE_START 0
+line_start:
   mov di, bx
   shl di, 1
   mov di, [row_offset + di]
@@ -588,7 +428,7 @@ RASTER_VARIANTS cut_walk_y_left, CUT_Y_LEFT
   add di, ax
   and bx, 7
   mov al, [pixel_mask + bx]
-%endmacro
+  ret
 
 ; mcga::solid_line_raster (raster/line_raster.h), in the write mode in force
 ; In:  AX = x1, BX = y1, CX = x2, DX = y2, device pixels (any 16-bit values:
@@ -603,6 +443,22 @@ solid_line_raster:
   je line_horizontal
   cmp ax, cx
   je line_vertical
+  mov byte [line_pen], 0
+  jmp line_front
+
+; mcga::dashed_line_raster (raster/line_raster.h), in the write mode in force
+; In:  AX = x1, BX = y1, CX = x2, DX = y2, device pixels (any 16-bit values)
+; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
+dashed_line_raster:
+  push bp
+  push ds
+  mov si, FRAME_BUFFER_SEGMENT
+  mov es, si
+  mov byte [line_pen], 1
+; The part of both fronts after the solid one's spans and columns: a line
+; with an end off the screen is cut; else the walk along x (a >= e: a
+; diagonal steps y at every pixel) or a walk along y.
+line_front:
   cmp ax, SCREEN_WIDTH
   jae .cut
   cmp cx, SCREEN_WIDTH
@@ -611,11 +467,11 @@ solid_line_raster:
   jae .cut
   cmp dx, SCREEN_HEIGHT
   jae .cut
-  ; from the top end first: the start of a diagonal or a walk along y
+  ; from the top end first: the start of a walk along y
   mov si, cx
   sub si, ax                    ; si = x2 - x1
   mov bp, dx
-  sub bp, bx                    ; bp = y2 - y1, not 0
+  sub bp, bx                    ; bp = y2 - y1
   jns .down
   xchg ax, cx
   xchg bx, dx
@@ -628,48 +484,8 @@ solid_line_raster:
   neg di
 .a:                             ; di = a
   cmp di, bp
-  ja .along_x
-  je .diagonal
-  ; along y: the end's byte too
-  mov [line_a], di
-  mov di, dx
-  shl di, 1
-  mov di, [row_offset + di]
-  shr cx, 1
-  shr cx, 1
-  shr cx, 1
-  add di, cx
-  mov [line_end], di
-  mov dx, si                    ; dx < 0: x goes left
-  LINE_START
-  shl bx, 1                     ; bx = 2b
-  mov si, [raster_ops]
-  mov ax, [si + RASTER_line_walk_y_right]
-  test dx, dx
-  jns .y_set
-  mov ax, [si + RASTER_line_walk_y_left]
-.y_set:
-  mov dx, [line_a]              ; dx = a
-  mov si, dx
-  shl si, 1                     ; si = 2a
-  mov cx, bp
-  shl cx, 1                     ; cx = 2e
-  not bp                        ; bp = 0xFFFF - e
-  call ax
-  jmp line_return
-.diagonal:                      ; e + 1 pixels from the top
-  mov cx, bp
-  inc cx
-  mov dx, si
-  LINE_START
-  mov si, [raster_ops]
-  test dx, dx
-  js .left
-  call [si + RASTER_line_diagonal_right]
-  jmp line_return
-.left:
-  call [si + RASTER_line_diagonal_left]
-  jmp line_return
+  jb .along_y
+  ; along x
 .along_x:                       ; from the left end
   test si, si
   jns .right
@@ -681,17 +497,87 @@ solid_line_raster:
   mov dx, BYTES_PER_ROW
 .x_set:
   mov cx, di                    ; cx = a
-  LINE_TARGET si, line_walk_x
   mov si, bp
   shl si, 1                     ; si = 2e
-  LINE_START
+  call line_start
+  mov ah, al                    ; ah = the first pixel's mask
+  mov al, 0xFF                  ; solid
+  mov bp, bx                    ; bp = b
+  cmp byte [line_pen], 0
+  je .x_go
+  ; dashed: the byte pattern with the phase (8 - b) mod 4 at bit 0
+  neg bx
+  and bx, 3
+  mov al, [dash_patterns + bx]
+.x_go:
+  CALL_RASTER line_walk_x
+  jmp line_return
+.along_y:                       ; from the top end
+  mov [line_a], di
+  mov [line_e], bp
+  not bp                        ; bp = 0xFFFF - e
+  mov di, BYTES_PER_ROW
+  test si, si
+  jns .y_down
+  xchg ax, cx                   ; x going left: from the bottom end up
+  xchg bx, dx
+  neg di
+  inc bp                        ; up: a tie steps x
+.y_down:
+  push di                       ; the row step
+  cmp byte [line_pen], 0
+  jne .dash_y
+  push ax
+  push bx
+  mov ax, cx
+  mov bx, dx
+  call line_start
+  mov [line_end], di            ; the end's byte
+  mov [line_end_mask], al       ; and mask
+  pop bx
+  pop ax
+  call line_start
   shl bx, 1                     ; bx = 2b
-  mov bp, cx
-  not bp                        ; bp = 0xFFFF - a
-  call [line_target]
+  pop ax                        ; ax = row step
+  mov si, [raster_ops]
+  mov dx, [si + RASTER_line_walk_y]
+  mov si, [line_a]
+  shl si, 1                     ; si = 2a
+  mov cx, [line_e]
+  shl cx, 1                     ; cx = 2e
+  call dx
+  jmp line_return
+.dash_y:
+  call line_start
+  pop bx                        ; bx = row step
+  mov dx, [line_e]
+  xor cx, cx                    ; cx = s: 0 down,
+  test bx, bx
+  jns .dy_s
+  inc cx
+  sub cx, dx
+  and cx, 3                     ;   (1 - e) mod 4 up
+.dy_s:
+  inc dx                        ; dx = rows
+  add dx, cx                    ; the rows from slot 0 of the first pass
+  mov ah, dl
+  and ah, 3
+  cmp ah, 1
+  je .dy_p
+  mov ah, 0                     ; 0, 2 or 3 rows after the whole passes: a
+  add dx, 3                     ;   pass more for 2 or 3 (n + s >= 2)
+.dy_p:
+  shr dx, 1
+  shr dx, 1                     ; dx = passes
+  shl cx, 1
+  mov si, cx                    ; si = 2s
+  mov cx, bx
+  mov bx, [raster_ops]
+  mov bx, [bx + RASTER_dash_walk_y]
+  xchg bx, cx                   ; bx = row step, cx = the walk
+  call cx
   jmp line_return
 .cut:
-  mov byte [line_pen], 0
   call line_cut
   jmp line_return
 
@@ -723,18 +609,9 @@ line_horizontal:
   mov cx, SCREEN_WIDTH - 1
 .right:
   ; the span's bytes (mcga::make_span)
-  mov di, bx
-  shl di, 1
-  mov di, [row_offset + di]
-  mov bx, ax
-  shr bx, 1
-  shr bx, 1
-  shr bx, 1
-  add di, bx                    ; di = byte of the left end
-  mov bx, ax
-  and bx, 7                     ; bx = b
   mov dx, cx
   sub dx, ax                    ; dx = n = right - left
+  call line_start               ; di = byte of the left end, bx = b
   test bx, bx
   jz .aligned
   add dx, bx                    ; dx = n + b
@@ -789,94 +666,9 @@ line_vertical:
   mov cx, dx
   sub cx, bx
   inc cx                        ; cx = rows
-  LINE_START
+  call line_start
   mov si, [raster_ops]
   call [si + RASTER_line_column]
-  jmp line_return
-
-; mcga::dashed_line_raster (raster/line_raster.h), in the write mode in force
-; In:  AX = x1, BX = y1, CX = x2, DX = y2, device pixels (any 16-bit values)
-; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
-dashed_line_raster:
-  push bp
-  push ds
-  mov si, FRAME_BUFFER_SEGMENT
-  mov es, si
-  cmp ax, SCREEN_WIDTH
-  jae .cut
-  cmp cx, SCREEN_WIDTH
-  jae .cut
-  cmp bx, SCREEN_HEIGHT
-  jae .cut
-  cmp dx, SCREEN_HEIGHT
-  jae .cut
-  ; one walk for every shape, from the left end when a >= e, else the top
-  mov si, cx
-  sub si, ax                    ; si = x2 - x1
-  mov bp, dx
-  sub bp, bx                    ; bp = y2 - y1
-  jns .down
-  xchg ax, cx
-  xchg bx, dx
-  neg si
-  neg bp
-.down:                          ; bp = e
-  mov di, si
-  test di, di
-  jns .a
-  neg di
-.a:                             ; di = a
-  cmp di, bp
-  jb .along_y
-  test si, si                   ; along x, from the left end
-  jns .right
-  mov ax, cx
-  mov bx, dx                    ; the other end, y going up
-  mov dx, -BYTES_PER_ROW
-  jmp .x_set
-.right:
-  mov dx, BYTES_PER_ROW
-.x_set:
-  mov cx, di                    ; cx = a
-  mov si, bp
-  shl si, 1                     ; si = 2e
-  LINE_START
-  ; the walk whose byte pattern has the phase (8 - b) mod 4 at bit 0
-  mov bp, bx
-  neg bp
-  and bp, 3
-  shl bp, 1
-  add bp, [raster_ops]
-  mov bp, [ds:bp + RASTER_dash_walk_x0]
-  mov [line_target], bp
-  shl bx, 1                     ; bx = 2b
-  mov bp, cx
-  not bp                        ; bp = 0xFFFF - a
-  call [line_target]
-  jmp line_return
-.along_y:                       ; from the top end
-  mov cx, di                    ; cx = a
-  mov dx, si                    ; dx < 0: x goes left
-  LINE_START
-  mov bx, [raster_ops]
-  test dx, dx
-  mov dx, [bx + RASTER_dash_walk_y_right]
-  jns .y_set
-  mov dx, [bx + RASTER_dash_walk_y_left]
-.y_set:
-  mov bx, dx                    ; bx = the walk
-  mov si, cx
-  shl si, 1                     ; si = 2a
-  mov cx, bp
-  shl cx, 1                     ; cx = 2e
-  mov dx, bp
-  inc dx                        ; dx = rows
-  not bp                        ; bp = 0xFFFF - e
-  call bx
-  jmp line_return
-.cut:
-  mov byte [line_pen], 1
-  call line_cut
   jmp line_return
 
 ; ---------------------------------------------------------------- cut lines
@@ -915,77 +707,59 @@ line_cut:
   ret
 .line:
   mov si, [line_a]
-  cmp si, [line_e]
-  jb .by_y
+  mov di, [line_e]
+  xor bp, bp                    ; bp = 0 along x
+  cmp si, di
+  jae .x_major
+  mov bp, CUT_Y                 ; along y: x and y trade places
+  xchg ax, bx
+  xchg cx, dx
+  xchg si, di
+.x_major:                       ; m, n = the major and minor coordinates
   cmp cx, ax
   jge .ordered
-  jmp .swap
-.by_y:
-  cmp dx, bx
-  jge .ordered
-.swap:
-  xchg ax, cx
+  xchg ax, cx                   ; from the smaller m
   xchg bx, dx
-.ordered:                       ; (ax, bx) the start, (cx, dx) the end
-  mov [cut_x1], ax
-  mov [cut_y1], bx
-  mov si, [line_a]
-  cmp si, [line_e]
-  jb .y_major
-  ; along x: the minor step s = -1 when y2 < y1
-  cmp dx, bx
-  mov byte [cut_s_neg], 0
-  jge .sx
-  mov byte [cut_s_neg], 1
-.sx:
+.ordered:                       ; (ax, bx) = (m0, n0) the start, dx = its end's n
   mov [cut_major], si
-  mov di, [line_e]
   mov [cut_minor], di
-  mov dx, bx                    ; n0 = y1; ax = m0 = x1
+  mov [cut_m0], ax
+  mov [cut_n0], bx
+  mov byte [cut_s_neg], 0
+  cmp dx, bx
+  jge .s
+  mov byte [cut_s_neg], 1       ; the minor step s = -1
+.s:
+  mov dx, bx
   mov si, SCREEN_WIDTH - 1
   mov di, SCREEN_HEIGHT - 1
-  call cut_first_step
+  test bp, bp
+  jz .limits
+  xchg si, di
+.limits:
+  call cut_first_step           ; keeps bp
   jc .none
-  ; x = x1 + first, y = y1 + s k
-  mov cx, [cut_x1]
-  add cx, [cut_first]
-  mov dx, [cut_y1]
+  ; m = m0 + first, n = n0 + s k
+  mov dx, [cut_n0]
   call cut_add_minor
-  call cut_pixel
-  LINE_TARGET si, cut_walk_x
+  mov cx, [cut_m0]
+  add cx, [cut_first]
+  mov bx, bp                    ; bl = CUT_Y along y, else 0
   mov si, BYTES_PER_ROW
   cmp byte [cut_s_neg], 0
-  je .go
-  neg si
-  jmp .go
-.y_major:
-  cmp cx, ax
-  mov byte [cut_s_neg], 0
-  jge .sy
-  mov byte [cut_s_neg], 1
-.sy:
-  mov si, [line_e]
-  mov [cut_major], si
-  mov di, [line_a]
-  mov [cut_minor], di
-  mov dx, ax                    ; n0 = x1
-  mov ax, bx                    ; m0 = y1
-  mov si, SCREEN_HEIGHT - 1
-  mov di, SCREEN_WIDTH - 1
-  call cut_first_step
-  jc .none
-  ; y = y1 + first, x = x1 + s k
-  mov dx, [cut_x1]
-  call cut_add_minor
-  mov cx, dx
-  mov dx, [cut_y1]
-  add dx, [cut_first]
+  je .sign
+  neg si                        ; along x: y going up
+  or bl, CUT_LEFT               ; along y: x going left
+.sign:
+  test bl, CUT_Y
+  jz .xy
+  xchg cx, dx                   ; along y: x = n, y = m
+.xy:
+  push bx
   call cut_pixel
-  LINE_TARGET si, cut_walk_y_right
-  cmp byte [cut_s_neg], 0
-  je .go
-  LINE_TARGET si, cut_walk_y_left
+  pop bx
 .go:
+  or bl, [driver_state + DS_write_mode]   ; CUT_XOR in XOR mode
   mov cx, [cut_count]
   mov bp, [cut_d]
   mov dx, [cut_d + 2]
@@ -996,8 +770,7 @@ line_cut:
   jnz .pen
   xor ah, ah
 .pen:
-  call [line_target]
-  ret
+  jmp cut_walk
 
 ; DX += s k (AX = k), 16-bit.  Destroys: flags
 cut_add_minor:
@@ -1010,20 +783,11 @@ cut_add_minor:
   ret
 
 ; In:  CX = x, DX = y (on the screen).  Out: DI = byte, AL = mask
-; Destroys: BX, flags
+; Destroys: AX, BX, flags
 cut_pixel:
+  mov ax, cx
   mov bx, dx
-  shl bx, 1
-  mov di, [row_offset + bx]
-  mov bx, cx
-  shr bx, 1
-  shr bx, 1
-  shr bx, 1
-  add di, bx
-  mov bx, cx
-  and bx, 7
-  mov al, [pixel_mask + bx]
-  ret
+  jmp line_start
 
 ; The first step of a cut walk on the screen, its decision and increments.
 ; In:  AX = m0, DX = n0 (the start), SI = m_max, DI = n_max, cut_major,
@@ -1153,9 +917,30 @@ visible_steps:
   ja .none                      ; past it at the first
   mov si, [cut_lo]              ; the first step not before the screen
   mov di, [cut_hi]
-.first:
+  call cut_lower_bound
+  push si
+  mov ax, [cut_kp]              ; the last one not past it: one before
+  inc ax                        ;   the first step past it, if any
+  mov [cut_kb], ax
+  mov di, [cut_hi]
+  inc di
+  call cut_lower_bound
+  dec si
+  mov dx, si
+  pop ax
+  clc
+  ret
+.none:
+  stc
+  ret
+
+; The bisection of visible_steps: the first step of SI .. DI - 1 whose
+; minor count is at least cut_kb, or DI when there is none (the counts grow
+; with the steps; DI itself is not probed).
+; In:  SI, DI (SI <= DI).  Out: SI.  Destroys: AX, BX, CX, DX, DI, flags
+cut_lower_bound:
   cmp si, di
-  jae .first_found
+  jae .found
   mov ax, si
   add ax, di
   rcr ax, 1                     ; mid = (l + h) / 2, 17 bits
@@ -1165,37 +950,10 @@ visible_steps:
   pop ax
   jb .after_mid
   mov di, ax
-  jmp .first
+  jmp cut_lower_bound
 .after_mid:
   inc ax
   mov si, ax
-  jmp .first
-.first_found:
-  push si
-  mov di, [cut_hi]              ; the last step not past it
-.last:
-  cmp si, di
-  jae .last_found
-  mov ax, si
-  stc
-  adc ax, di
-  rcr ax, 1                     ; mid = (l + h + 1) / 2
-  push ax
-  call walk_point
-  cmp ax, [cut_kp]
-  pop ax
-  ja .before_mid
-  mov si, ax
-  jmp .last
-.before_mid:
-  dec ax
-  mov di, ax
-  jmp .last
-.last_found:
-  mov dx, si
-  pop ax
-  clc
-  ret
-.none:
-  stc
+  jmp cut_lower_bound
+.found:
   ret

@@ -2,7 +2,8 @@
 ; OR and once with XOR (RASTER_VARIANTS), and listed in two tables of near
 ; routine offsets in the data part (RASTER_OP). Switching the mode points
 ; raster_ops at one table; primitives are called through it
-; (CALL_RASTER), so no inner loop ever tests the mode.
+; (CALL_RASTER), so no inner loop tests the mode (but the walk of a cut
+; line, raster/line_raster.asm, which takes it as a flag).
 ;
 ; DS is the driver's data and DF is clear while an entry runs; ES is free.
 
