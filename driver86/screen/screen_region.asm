@@ -7,6 +7,23 @@
 
 cpu 8086                        ; NASM refuses any later instruction here
 
+; The rows of a region copied, a word at a time, the odd byte last.
+; In:  DS:SI = the first source byte, ES:DI = the first destination byte,
+;      AX = bytes a row, DX = rows (1 or more), BX = from a source row's
+;      end to the next, BP = from a destination row's end to the next
+; Destroys: CX, DX, SI, DI, flags
+region_copy:
+  mov cx, ax
+  shr cx, 1
+  rep movsw
+  adc cx, cx
+  rep movsb
+  add si, bx
+  add di, bp
+  dec dx
+  jnz region_copy
+  ret
+
 ; mcga::save_region (screen/screen_region.cpp)
 ; Entry 49. In: [arg_x1], [arg_y1], [arg_x2], [arg_y2] device pixels.
 ; The record is marked saved (and the ScratchBuffer its region's) before
@@ -36,12 +53,12 @@ ENTRY save_region
   jg .done
   ; cut to the screen: x1 at least 0, x2 at most 639, the same for y (a
   ; corner that misses it leaves nothing)
-  cmp cx, 0
-  jl .done
+  test cx, cx
+  js .done
   cmp ax, SCREEN_MAX_X
   jg .done
-  cmp dx, 0
-  jl .done
+  test dx, dx
+  js .done
   cmp bx, SCREEN_MAX_Y
   jg .done
   test ax, ax
@@ -74,7 +91,7 @@ ENTRY save_region
   shl bx, 1
   add ax, [row_offset + bx]
   mov [driver_state + DS_region_address], ax
-  mov si, ax                    ; si = the region's top-left byte
+  xchg ax, si                   ; si = the region's top-left byte
   push dx
   mov ax, SCRATCH_BYTES
   xor dx, dx
@@ -82,26 +99,21 @@ ENTRY save_region
   pop dx
   cmp dx, ax
   jbe .rows
-  mov dx, ax
+  xchg ax, dx
 .rows:
   mov [driver_state + DS_region_rows], dx
   xor di, di                    ; es:di = the ScratchBuffer's start
   mov bx, BYTES_PER_ROW
   sub bx, cx                    ; bx = from a row's end to the next row
-  mov ax, cx
+  xchg ax, cx                   ; ax = bytes per row
+  push bp
+  xor bp, bp
   push ds
   mov cx, FRAME_BUFFER_SEGMENT
   mov ds, cx
-.row:                           ; a word at a time, the odd byte last
-  mov cx, ax
-  shr cx, 1
-  rep movsw
-  adc cx, cx
-  rep movsb
-  add si, bx
-  dec dx
-  jnz .row
+  call region_copy
   pop ds
+  pop bp
 .done:
   EXIT
 END_ENTRY
@@ -115,51 +127,30 @@ ENTRY restore_region
   cmp byte [driver_state + DS_region_saved], 0
   je .done
   mov byte [driver_state + DS_region_saved], 0
-  mov ax, [driver_state + DS_scratch_segment]
-  test ax, ax
-  jz .done
+  mov cx, [driver_state + DS_scratch_segment]
+  jcxz .done
   cmp byte [driver_state + DS_scratch_use], SCRATCH_USE_SAVED_REGION
   jne .done
   mov dx, [driver_state + DS_region_rows]
   test dx, dx
   jz .done
-  mov cx, FRAME_BUFFER_SEGMENT
-  mov es, cx
+  mov ax, FRAME_BUFFER_SEGMENT
+  mov es, ax
   mov di, [driver_state + DS_region_address]
-  mov cx, [driver_state + DS_region_bytes_per_row]
-  mov bx, BYTES_PER_ROW
-  sub bx, cx
+  mov ax, [driver_state + DS_region_bytes_per_row]
+  push bp
+  mov bp, BYTES_PER_ROW
+  sub bp, ax
+  xor bx, bx
   push ds
   xor si, si
-  mov ds, ax                    ; ds:si = the saved bytes
-  mov ax, cx
-.row:                           ; a word at a time, the odd byte last
-  mov cx, ax
-  shr cx, 1
-  rep movsw
-  adc cx, cx
-  rep movsb
-  add di, bx
-  dec dx
-  jnz .row
+  mov ds, cx                    ; ds:si = the saved bytes
+  call region_copy
   pop ds
+  pop bp
 .done:
   EXIT
 END_ENTRY
-
-; The words of the given number of captured rows, 40 a row.
-; In:  AX = rows (at most 204).  Out: AX = 40 rows.  Destroys: flags
-capture_words:
-  push cx
-  shl ax, 1
-  shl ax, 1
-  shl ax, 1
-  mov cx, ax
-  shl ax, 1
-  shl ax, 1
-  add ax, cx
-  pop cx
-  ret
 
 ; mcga::capture_rows (screen/screen_region.cpp)
 ; Entry 51. In: [arg_first_row], [arg_row_count], [arg_descriptor] far.
@@ -187,60 +178,46 @@ ENTRY capture_rows
   jz .done
   mov es, ax
   mov cx, [arg_row_count]
-  cmp cx, 0
+  test cx, cx
   jle .done
   cmp cx, MAX_CAPTURED_ROWS
   jle .count
   mov cx, MAX_CAPTURED_ROWS
 .count:
   mov byte [driver_state + DS_scratch_use], SCRATCH_USE_CAPTURED_ROWS
-  mov dx, cx                    ; dx = n
-  mov ax, cx
-  call capture_words
-  push ax                       ; the words of n rows
-  ; the rows first .. first + n - 1 that lie on the screen
-  xor cx, cx                    ; cx = from - first
+  mov si, cx                    ; si = n
+  mov al, BYTES_PER_ROW / 2
+  mul cl
+  xchg ax, cx                   ; cx = the words of n rows
+  mov di, [driver_state + DS_scratch_buffer]
+  xor ax, ax
+  rep stosw                     ; n rows cleared
+  ; the rows first .. first + n - 1 that lie on the screen, each at its place
   mov bx, [arg_first_row]
   cmp bx, SCREEN_MAX_Y
-  jg .none
-  add dx, bx
-  dec dx                        ; dx = last row, no wrap below 480
+  jg .done
+  lea dx, [bx + si - 1]         ; dx = last row, no wrap below 480
   cmp dx, SCREEN_MAX_Y
   jle .last
   mov dx, SCREEN_MAX_Y
 .last:
+  xor ax, ax                    ; ax = from - first
   test bx, bx
   jns .from
-  mov cx, bx
-  neg cx                        ; from - first = -first
+  sub ax, bx
   xor bx, bx                    ; from = 0
 .from:
-  cmp bx, dx
-  jg .none
   sub dx, bx
-  inc dx                        ; dx = rows to copy
-  jmp .fill
-.none:
-  xor cx, cx
-  xor dx, dx
-.fill:
-  ; the copy's bytes are cleared only where no row is copied: before the
-  ; first copied row and after the last, the same bytes in the end
-  mov ax, cx
-  call capture_words
-  mov cx, ax                    ; cx = words before the copied rows
-  mov ax, dx
-  call capture_words
-  mov dx, ax                    ; dx = words copied
-  pop ax
-  sub ax, cx
-  sub ax, dx
-  push ax                       ; the words after them
+  jl .done
+  inc dx                        ; dx = rows to copy, at most 204
+  mov cl, BYTES_PER_ROW
+  mul cl                        ; ax = where row `from` goes (from - first < 204)
   mov di, [driver_state + DS_scratch_buffer]
-  xor ax, ax
-  rep stosw
-  mov cx, dx
-  jcxz .tail
+  add di, ax
+  xchg ax, dx
+  mov cl, BYTES_PER_ROW / 2
+  mul cl
+  xchg ax, cx                   ; cx = the words to copy
   shl bx, 1
   mov si, [row_offset + bx]     ; si = row `from`
   push ds
@@ -248,10 +225,6 @@ ENTRY capture_rows
   mov ds, ax
   rep movsw
   pop ds
-.tail:
-  pop cx
-  xor ax, ax
-  rep stosw
 .done:
   EXIT
 END_ENTRY
