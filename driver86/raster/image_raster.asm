@@ -10,8 +10,8 @@ cpu 8086                        ; NASM refuses any later instruction here
 section data
 image_src:      dw 0, 0         ; far address of the first row (offset, segment)
 image_stride:   dw 0            ; bytes from one source row to the next
-image_rows:     dw 0            ; rows to write, 1..480
 image_bytes:    dw 0            ; bytes of each row to write, 1..80
+image_rows:     dw 0            ; rows to write, 1..480 (image_bytes + 2: the cut's y fields)
 section image
 
 ; The locals of image_rows_raster, on the stack (BP).

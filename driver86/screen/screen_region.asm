@@ -161,17 +161,14 @@ END_ENTRY
 ; Destroys: AX, BX, CX, DX, ES
 ENTRY capture_rows
   les di, [arg_descriptor]       ; byte writes: the offsets wrap within the segment
-  mov ax, [driver_state + DS_scratch_buffer]
+  mov si, driver_state + DS_scratch_buffer
+  movsb
+  movsb
+  movsb
+  movsb                         ; the ScratchBuffer's offset and segment
+  mov al, BYTES_PER_ROW
   stosb
-  mov al, ah
-  stosb
-  mov ax, [driver_state + DS_scratch_segment]
-  stosb
-  mov al, ah
-  stosb
-  mov ax, BYTES_PER_ROW
-  stosb
-  mov al, ah
+  mov al, 0
   stosb
   mov ax, [driver_state + DS_scratch_segment]
   test ax, ax
