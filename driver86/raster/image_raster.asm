@@ -135,12 +135,13 @@ image_rows_raster:              ; bx = the mode's words routine
   mov ax, 0xFFFF
   shr ax, cl
   push ax                       ; [bp + IMAGE_OWN]
+  mov bx, [image_bytes]
   mov ax, BYTES_PER_ROW
-  sub ax, [image_bytes]
+  sub ax, bx
   push ax                       ; [bp + IMAGE_NEXT_DST]
-  push word [image_bytes]       ; [bp + IMAGE_BYTES]
+  push bx                       ; [bp + IMAGE_BYTES]
   mov ax, [image_stride]
-  sub ax, [image_bytes]
+  sub ax, bx
   push ax                       ; [bp + IMAGE_NEXT_SRC]
   mov bp, sp
   mov ax, FRAME_BUFFER_SEGMENT

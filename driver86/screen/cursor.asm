@@ -102,8 +102,7 @@ arrow_position:
   ja .hidden
   add dx, [driver_state + DS_origin_y]
   cmp dx, SCREEN_MAX_Y
-  jae .hidden
-  clc
+  cmc                           ; cf = Y >= 479
   ret
 .hidden:
   stc
@@ -256,9 +255,7 @@ END_ENTRY
 ; the cursor as its present kind requires, then selects the new kind.
 ; Destroys: AX, BX, CX, DX, ES
 ENTRY set_cursor_kind
-  xor ax, ax
-  xor cx, cx
-  xor dx, dx
+  xor ax, ax                    ; hide: no position
   call do_update_cursor
   mov al, [arg_kind]
   mov [driver_state + DS_cursor_kind], al

@@ -44,48 +44,6 @@ image_quotient:
 .done:
   ret
 
-; pixels_to_edge of screen/image.cpp: the device pixels from v to the
-; window's edge.
-; In:  AX = max, SI = v (v <= max)
-; Out: DX:AX = (max - v + 1) div zoom, up to 65536
-; Destroys: BX, ES, flags
-image_to_edge:
-  sub ax, si                    ; ax = max - v, 0..65535
-  xor dx, dx
-  add ax, 1
-  adc dx, 0
-  jmp image_quotient
-
-; map_relative of screen/image.cpp: a clip-relative coordinate mapped to
-; the device, a negative one by its magnitude with the sign put back
-; (divided toward zero), then the origin.
-; In:  SI = world coordinate v, DI = the axis
-; Out: DX:AX = device coordinate, signed 32-bit
-; Destroys: BX, ES, flags
-image_map_relative:
-  mov ax, si
-  sub ax, [driver_state + DS_clip_xmin + di]
-  jl .negative                  ; coordinate < minimum: -ax is the magnitude
-  xor dx, dx
-  call image_quotient
-  jmp .origin
-.negative:
-  neg ax
-  xor dx, dx
-  call image_quotient
-  neg dx
-  neg ax
-  sbb dx, 0                     ; dx:ax = -quotient
-.origin:
-  mov bx, [driver_state + DS_origin_x + di]
-  add ax, bx
-  adc dx, 0
-  test bx, bx
-  jns .done
-  dec dx                        ; the origin's sign
-.done:
-  ret
-
 ; DX:AX divided by 2^k: taken upward (image_round_up) or downward
 ; (image_shift).
 ; In:  DX:AX, CX = k (0 or 3)
@@ -123,8 +81,7 @@ image_shift:
 ; Destroys: BX, DX, SI, ES, flags
 image_axis:
   mov ax, [driver_state + DS_clip_xmin + di]
-  mov si, [driver_state + DS_clip_xmax + di]
-  cmp ax, si
+  cmp ax, [driver_state + DS_clip_xmax + di]
   jg .refuse                    ; an empty window
   mov si, [driver_state + DS_current_x + di]  ; si = v
   cmp si, [driver_state + DS_clip_xmax + di]
@@ -144,8 +101,13 @@ image_axis:
   call image_round_up
 .first:
   mov [image_first_byte + di], ax
+  ; pixels_to_edge: (max - v + 1) div zoom, up to 65536
   mov ax, [driver_state + DS_clip_xmax + di]
-  call image_to_edge            ; dx:ax = pixels from v to the high edge
+  sub ax, si                    ; ax = max - v, 0..65535
+  xor dx, dx
+  add ax, 1
+  adc dx, 0
+  call image_quotient           ; dx:ax = pixels from v to the high edge
   call image_shift
   mov bx, [image_bytes + di]
   test dx, dx
@@ -157,20 +119,33 @@ image_axis:
   sub bx, [image_first_byte + di]
   jbe .refuse                   ; no unit left
   mov [image_bytes + di], bx
-  ; the device coordinate
-  call image_map_relative       ; dx:ax
-  mov bx, [image_first_byte + di]
-  xor si, si
-  push cx
-  jcxz .scaled
-.scale:
-  shl bx, 1
-  rcl si, 1
-  loop .scale
-.scaled:
-  pop cx
+  ; map_relative: the mapped v - min, a negative one by its magnitude with
+  ; the sign put back (divided toward zero), then the origin
+  mov ax, si
+  sub ax, [driver_state + DS_clip_xmin + di]
+  jl .negative                  ; v < min: -ax is the magnitude
+  xor dx, dx
+  call image_quotient
+  jmp .origin
+.negative:
+  neg ax
+  xor dx, dx
+  call image_quotient
+  neg dx
+  neg ax
+  sbb dx, 0                     ; dx:ax = -quotient
+.origin:
+  mov bx, [driver_state + DS_origin_x + di]
   add ax, bx
-  adc dx, si                    ; dx:ax = device coordinate
+  adc dx, 0
+  test bx, bx
+  jns .placed
+  dec dx                        ; the origin's sign
+.placed:
+  mov bx, [image_first_byte + di]
+  shl bx, cl                    ; units cut < units to the edge <= 8192: 16 bits
+  add ax, bx
+  adc dx, 0                     ; dx:ax = device coordinate
   test dx, dx
   jns .on
   ; units before the screen are cut: skip = (2^k - 1 - c) div 2^k of them
