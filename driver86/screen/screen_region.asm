@@ -24,6 +24,33 @@ region_copy:
   jnz region_copy
   ret
 
+; One axis of save_region's cut to the screen: reversed corners or corners
+; that miss it leave nothing.
+; In:  AX = v1, CX = v2, BX = the screen's last pixel or row
+; Out: CF clear: AX = v1 cut to 0 or more, CX = v2 cut to BX at most; CF
+;      set: nothing
+; Destroys: flags
+region_cut:
+  cmp ax, cx
+  jg .none
+  test cx, cx
+  js .none
+  cmp ax, bx
+  jg .none
+  test ax, ax
+  jns .low
+  xor ax, ax
+.low:
+  cmp cx, bx
+  jle .high
+  mov cx, bx
+.high:
+  clc
+  ret
+.none:
+  stc
+  ret
+
 ; mcga::save_region (screen/screen_region.cpp)
 ; Entry 49. In: [arg_x1], [arg_y1], [arg_x2], [arg_y2] device pixels.
 ; The record is marked saved (and the ScratchBuffer its region's) before
@@ -37,46 +64,27 @@ ENTRY save_region
   test ax, ax
   jz .done
   mov es, ax
-  mov byte [driver_state + DS_region_saved], 1
+  mov al, SCRATCH_USE_SAVED_REGION  ; 1, the saved mark too
+  mov [driver_state + DS_region_saved], al
+  mov [driver_state + DS_scratch_use], al
   xor ax, ax
   mov [driver_state + DS_region_address], ax
   mov [driver_state + DS_region_bytes_per_row], ax
   mov [driver_state + DS_region_rows], ax
-  mov byte [driver_state + DS_scratch_use], SCRATCH_USE_SAVED_REGION
+  ; cut to the screen: x1 at least 0, x2 at most 639, the same for y
+  mov ax, [arg_y1]
+  mov cx, [arg_y2]
+  mov bx, SCREEN_MAX_Y
+  call region_cut
+  jc .done
+  mov dx, cx
+  push ax                       ; y1
   mov ax, [arg_x1]
-  mov bx, [arg_y1]
   mov cx, [arg_x2]
-  mov dx, [arg_y2]
-  cmp ax, cx
-  jg .done
-  cmp bx, dx
-  jg .done
-  ; cut to the screen: x1 at least 0, x2 at most 639, the same for y (a
-  ; corner that misses it leaves nothing)
-  test cx, cx
-  js .done
-  cmp ax, SCREEN_MAX_X
-  jg .done
-  test dx, dx
-  js .done
-  cmp bx, SCREEN_MAX_Y
-  jg .done
-  test ax, ax
-  jns .x1
-  xor ax, ax
-.x1:
-  cmp cx, SCREEN_MAX_X
-  jle .x2
-  mov cx, SCREEN_MAX_X
-.x2:
-  test bx, bx
-  jns .y1
-  xor bx, bx
-.y1:
-  cmp dx, SCREEN_MAX_Y
-  jle .y2
-  mov dx, SCREEN_MAX_Y
-.y2:
+  mov bx, SCREEN_MAX_X
+  call region_cut
+  pop bx                        ; bx = y1, dx = y2
+  jc .done
   shr ax, 1
   shr ax, 1
   shr ax, 1                     ; ax = first byte of the row
