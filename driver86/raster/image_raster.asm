@@ -14,6 +14,22 @@ image_bytes:    dw 0            ; bytes of each row to write, 1..80
 image_rows:     dw 0            ; rows to write, 1..480 (image_bytes + 2: the cut's y fields)
 section image
 
+; pixel_offset of raster/frame_buffer.h: the frame-buffer byte of a
+; device pixel.
+; In:  CX = x, DX = y device
+; Out: DI = 80 y + x div 8
+; Destroys: AX, BX, flags
+pixel_offset:
+  mov bx, dx
+  shl bx, 1
+  mov di, [row_offset + bx]
+  mov ax, cx
+  shr ax, 1
+  shr ax, 1
+  shr ax, 1
+  add di, ax
+  ret
+
 ; The locals of image_rows_raster, on the stack (BP).
 IMAGE_NEXT_SRC  equ 0           ; stride - bytes: to the next source row
 IMAGE_BYTES     equ 2           ; bytes of a row
@@ -123,14 +139,7 @@ image_rows_raster:              ; bx = the mode's words routine
 .rows_of_two:
   push bx                       ; [bp + IMAGE_WIDE] = words at s = 0, else pairs
   push word [image_rows]        ; [bp + IMAGE_LEFT]
-  mov bx, dx
-  shl bx, 1
-  mov di, [row_offset + bx]
-  mov ax, cx
-  shr ax, 1
-  shr ax, 1
-  shr ax, 1
-  add di, ax                    ; di = byte of (x, y)
+  call pixel_offset             ; di = byte of (x, y)
   and cx, 7                     ; cl = s, ch = 0
   mov ax, 0xFFFF
   shr ax, cl

@@ -117,14 +117,9 @@ arrow_position:
 ; Out: arrow_offset, arrow_bytes_per_row, arrow_rows and arrow_saved set
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
 arrow_mask:
-  mov bx, dx
-  shl bx, 1
-  mov di, [row_offset + bx]
-  mov bx, cx
-  shr bx, 1
-  shr bx, 1
-  shr bx, 1
-  add di, bx                    ; di = byte of the tip
+  push ax
+  call pixel_offset             ; di = byte of the tip
+  pop ax
   mov [driver_state + DS_cursor_arrow_offset], di
   mov bx, FRAME_BUFFER_SEGMENT
   mov es, bx
