@@ -124,9 +124,9 @@ arrow_mask:
   mov bx, FRAME_BUFFER_SEGMENT
   mov es, bx
   xor si, si                    ; si = row r
+  cbw
+  mov dx, ax                    ; dx = rows
   mov ah, al
-  mov dl, ah
-  xor dh, dh                    ; dx = rows
   and cx, 7                     ; cx = b
   mov al, 1
   jcxz .bytes

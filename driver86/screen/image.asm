@@ -89,24 +89,23 @@ image_axis:
   ; the units cut at the low edge
   sub ax, si                    ; ax = min - v, an overhang if v < min
   jg .overhang
-  xor ax, ax
-  jmp .first
+  xor ax, ax                    ; none: 0 units, as below
 .overhang:                      ; zoom_ceil: (overhang + zoom - 1) div zoom
   mov bx, [driver_state + DS_zoom]
   dec bx
   xor dx, dx
   add ax, bx
-  adc dx, 0                     ; below 2^17
+  adc dx, dx                    ; below 2^17
   call image_quotient           ; dx:ax = the overhang in device pixels, dx = 0
   call image_round_up
-.first:
   mov [image_first_byte + di], ax
   ; pixels_to_edge: (max - v + 1) div zoom, up to 65536
   mov ax, [driver_state + DS_clip_xmax + di]
   sub ax, si                    ; ax = max - v, 0..65535
   xor dx, dx
-  add ax, 1
-  adc dx, 0
+  stc
+  adc ax, dx
+  adc dx, dx                    ; dx:ax = max - v + 1
   call image_quotient           ; dx:ax = pixels from v to the high edge
   call image_shift
   mov bx, [image_bytes + di]
@@ -122,15 +121,15 @@ image_axis:
   ; map_relative: the mapped v - min, a negative one by its magnitude with
   ; the sign put back (divided toward zero), then the origin
   mov ax, si
+  xor dx, dx
   sub ax, [driver_state + DS_clip_xmin + di]
-  jl .negative                  ; v < min: -ax is the magnitude
-  xor dx, dx
+  pushf
+  jge .magnitude
+  neg ax                        ; v < min: -ax is the magnitude
+.magnitude:
   call image_quotient
-  jmp .origin
-.negative:
-  neg ax
-  xor dx, dx
-  call image_quotient
+  popf
+  jge .origin
   neg dx
   neg ax
   sbb dx, 0                     ; dx:ax = -quotient

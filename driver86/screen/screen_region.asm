@@ -132,9 +132,10 @@ END_ENTRY
 ; another use.
 ; Destroys: AX, BX, CX, DX, ES
 ENTRY restore_region
-  cmp byte [driver_state + DS_region_saved], 0
-  je .done
-  mov byte [driver_state + DS_region_saved], 0
+  xor ax, ax
+  xchg al, [driver_state + DS_region_saved]  ; the region is written back once
+  test al, al
+  jz .done
   mov cx, [driver_state + DS_scratch_segment]
   jcxz .done
   cmp byte [driver_state + DS_scratch_use], SCRATCH_USE_SAVED_REGION
