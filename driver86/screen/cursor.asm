@@ -194,13 +194,14 @@ arrow_restore:
 ; cut so that row 479 stays free.
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
 do_update_cursor:
-  push ax
+  mov ah, [driver_state + DS_cursor_kind]
+  push ax                       ; ah = the kind
   push cx
   push dx
   cmp byte [driver_state + DS_cursor_visible], 0
   je .hidden
-  cmp byte [driver_state + DS_cursor_kind], 0
-  je .arrow_off
+  test ah, ah
+  jz .arrow_off
   call invert_crosshair
   jmp short .taken
 .arrow_off:
@@ -213,8 +214,8 @@ do_update_cursor:
   pop ax
   test al, al
   jz .done
-  cmp byte [driver_state + DS_cursor_kind], 0
-  je .arrow
+  test ah, ah
+  jz .arrow
   mov [driver_state + DS_cursor_cross_x], cx
   mov [driver_state + DS_cursor_cross_y], dx
   call invert_crosshair         ; shown also when nothing of it lies in the window

@@ -79,13 +79,16 @@ image_shift:
 ;      + di] and [image_first_byte + di] the units drawn and cut; CF set:
 ;      nothing is left
 ; Destroys: BX, DX, SI, ES, flags
+image_axis_refused:             ; (within a short jump of the first tests)
+  stc
+  ret
 image_axis:
   mov ax, [driver_state + DS_clip_xmin + di]
   cmp ax, [driver_state + DS_clip_xmax + di]
-  jg .refuse                    ; an empty window
+  jg image_axis_refused         ; an empty window
   mov si, [driver_state + DS_current_x + di]  ; si = v
   cmp si, [driver_state + DS_clip_xmax + di]
-  jg .refuse
+  jg image_axis_refused
   ; the units cut at the low edge
   sub ax, si                    ; ax = min - v, an overhang if v < min
   jg .overhang
@@ -116,7 +119,7 @@ image_axis:
   mov bx, ax                    ; bx = min(units, whole units to the edge)
 .units_min:
   sub bx, [image_first_byte + di]
-  jbe .refuse                   ; no unit left
+  jbe image_axis_refused        ; no unit left
   mov [image_bytes + di], bx
   ; map_relative: the mapped v - min, a negative one by its magnitude with
   ; the sign put back (divided toward zero), then the origin

@@ -162,9 +162,8 @@ orient_image:
   add ax, [bp + ORIENT_OUT]
   xchg ax, di                   ; di = the output byte of the row's first pixel
   and cl, 7
-  mov al, 0x80
-  shr al, cl                    ; al = its bit
-  mov ah, 0x80                  ; ah = source bit of column x
+  mov ax, 0x8080                ; ah = source bit of column x
+  shr al, cl                    ; al = the output pixel's bit
   mov si, [bp + ORIENT_SRC]
   mov bx, [bp + ORIENT_STEP]
   mov cx, [bp + ORIENT_A]

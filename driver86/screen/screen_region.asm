@@ -196,8 +196,10 @@ ENTRY capture_rows
   mul cl
   xchg ax, cx                   ; cx = the words of n rows
   mov di, [driver_state + DS_scratch_buffer]
+  push di
   xor ax, ax
   rep stosw                     ; n rows cleared
+  pop di
   ; the rows first .. first + n - 1 that lie on the screen, each at its place
   mov bx, [arg_first_row]
   cmp bx, SCREEN_MAX_Y
@@ -218,7 +220,6 @@ ENTRY capture_rows
   inc dx                        ; dx = rows to copy, at most 204
   mov cl, BYTES_PER_ROW
   mul cl                        ; ax = where row `from` goes (from - first < 204)
-  mov di, [driver_state + DS_scratch_buffer]
   add di, ax
   xchg ax, dx
   mov cl, BYTES_PER_ROW / 2
