@@ -53,6 +53,9 @@ orient_image:
   test cl, 4
   jz .turn
   ; ---- the mirror: last row first into the upper half
+  mul bx
+  add di, ax
+  mov si, di                    ; si = the last row (offsets wrap)
   cmp byte [driver_state + DS_scratch_use], SCRATCH_USE_SAVED_REGION
   jne .mark
   mov ax, [driver_state + DS_region_bytes_per_row]
@@ -64,10 +67,6 @@ orient_image:
 .mark:
   mov byte [driver_state + DS_scratch_use], SCRATCH_USE_ORIENTED_IMAGE
 .marked:
-  mov ax, [bp + ORIENT_B]
-  mul word [bp + ORIENT_IN]
-  mov si, [bp + ORIENT_SRC]
-  add si, ax                    ; si = the last row (offsets wrap)
   les di, [driver_state + DS_scratch_upper]
   mov dx, bx
   inc dx                        ; dx = rows
@@ -106,12 +105,13 @@ orient_image:
   inc ax
   mov cx, ax                    ; cx = words
   les di, [driver_state + DS_scratch_buffer]
+  push di
   xor ax, ax
   rep stosw                     ; es = the ScratchBuffer from here on
+  pop bx                        ; bx = the output
   mov [bp + ORIENT_INDEX], ax
   mov [bp + ORIENT_DIR], ax
   mov [bp + ORIENT_OUT_STEP], ax
-  mov bx, [driver_state + DS_scratch_buffer]  ; bx = the output
   mov ax, [bp + ORIENT_B]
   inc ax
   mov [bp + ORIENT_ROWS], ax
