@@ -127,13 +127,14 @@ image_rows_xor:
   mov bx, image_row_words_xor
 image_rows_raster:              ; bx = the mode's words routine
   push bp
+  mov si, [image_bytes]         ; si = bytes
   lea ax, [bx + IMAGE_ROW_BYTES_AT]
   push ax                       ; [bp + IMAGE_SINGLE]
   test cl, 7
   jz .wide
   add bx, IMAGE_ROW_PAIRS_AT
 .wide:
-  cmp word [image_bytes], 2
+  cmp si, 2
   jae .rows_of_two
   xchg ax, bx                   ; rows of one byte: the byte routine
 .rows_of_two:
@@ -144,13 +145,12 @@ image_rows_raster:              ; bx = the mode's words routine
   mov ax, 0xFFFF
   shr ax, cl
   push ax                       ; [bp + IMAGE_OWN]
-  mov bx, [image_bytes]
   mov ax, BYTES_PER_ROW
-  sub ax, bx
+  sub ax, si
   push ax                       ; [bp + IMAGE_NEXT_DST]
-  push bx                       ; [bp + IMAGE_BYTES]
+  push si                       ; [bp + IMAGE_BYTES]
   mov ax, [image_stride]
-  sub ax, bx
+  sub ax, si
   push ax                       ; [bp + IMAGE_NEXT_SRC]
   mov bp, sp
   mov ax, FRAME_BUFFER_SEGMENT

@@ -223,11 +223,11 @@ do_update_cursor:
 .arrow:
   call arrow_position
   jc .done
-  mov al, ARROW_ROWS
-  cmp dx, SCREEN_MAX_Y - ARROW_ROWS
-  jbe .rows
   mov ax, SCREEN_MAX_Y
-  sub ax, dx                    ; al = 479 - Y rows: the lowest is row 478
+  sub ax, dx                    ; 479 - Y rows: the lowest is row 478
+  cmp ax, ARROW_ROWS
+  jbe .rows
+  mov al, ARROW_ROWS
 .rows:
   call arrow_mask
 .shown:
