@@ -51,15 +51,20 @@ IMAGE_LOCALS    equ 14
 ; Out: SI past the row, DI at its spill byte (past the row at s = 0)
 ; Destroys: AX, BX, CH, DX, flags
 %macro IMAGE_ROW_ROUTINES 2     ; operation, name suffix
-image_row_words_%2:             ; 12+23+2+2+4+4+16 = 63 clocks a word (+4 at an odd address)
+image_row_words_%2:
+  xchg cl, ch                   ; cx = bytes (s = 0)
+  shr cx, 1                     ; cx = whole words, cf = an odd byte first
+  jnc .word_%2
+  lodsb
+  %1 [es:di], al
+  inc di
+.word_%2:                       ; 12+23+2+2+17 = 56 clocks a word (+4 at an odd address)
   lodsw
   %1 [es:di], ax
   inc di
   inc di
-  sub ch, 2
-  cmp ch, 1
-  ja image_row_words_%2
-  jmp short image_row_bytes_%2  ; the odd byte, if any
+  loop .word_%2
+  ret                           ; cl = 0 = s again
 image_row_pairs_%2:
   ; two image bytes a step as one big-endian word rotated right by s: its
   ; low 16 - s bits are the step's own, its top s bits (the second byte's

@@ -207,7 +207,7 @@ do_update_cursor:
 .arrow_off:
   call arrow_restore
 .taken:
-  mov byte [driver_state + DS_cursor_visible], 0
+  dec byte [driver_state + DS_cursor_visible]  ; 1 before (it is 0 or 1): 0
 .hidden:
   pop dx
   pop cx
@@ -231,7 +231,7 @@ do_update_cursor:
 .rows:
   call arrow_mask
 .shown:
-  mov byte [driver_state + DS_cursor_visible], 1
+  inc byte [driver_state + DS_cursor_visible]  ; 0 before: 1
 .done:
   ret
 

@@ -169,8 +169,7 @@ image_axis:
   jnz .refuse                   ; 65536 or more
 .screen_end:
   mov bx, SCREEN_HEIGHT
-  test di, di
-  jnz .extent
+  jcxz .extent                  ; k = 0: y
   mov bx, SCREEN_WIDTH
 .extent:
   sub bx, ax
@@ -220,10 +219,9 @@ image_cut:
 image_orientation_fits:
   cmp word [driver_state + DS_scratch_segment], 0
   je .refuse
-  test si, si
-  js .refuse
-  test di, di
-  js .refuse
+  mov bx, si
+  or bx, di
+  js .refuse                    ; a < 0 or b < 0
   push dx
   mov bl, al                    ; bl = code
   lea ax, [si + 9]

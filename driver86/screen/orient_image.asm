@@ -38,7 +38,8 @@ ORIENT_LOCALS   equ 24
 ; Destroys: BX, CX, SI, DI, ES, flags
 orient_image:
   push bp
-  sub sp, ORIENT_LOCALS - 8
+  xor bp, bp
+  times (ORIENT_LOCALS - 8) / 2 push bp  ; the other locals, 0 to begin with
   push dx                       ; ORIENT_SRC_SEG
   push di                       ; ORIENT_SRC
   push bx                       ; ORIENT_B
@@ -109,9 +110,6 @@ orient_image:
   xor ax, ax
   rep stosw                     ; es = the ScratchBuffer from here on
   pop bx                        ; bx = the output
-  mov [bp + ORIENT_INDEX], ax
-  mov [bp + ORIENT_DIR], ax
-  mov [bp + ORIENT_OUT_STEP], ax
   mov ax, [bp + ORIENT_B]
   inc ax
   mov [bp + ORIENT_ROWS], ax
