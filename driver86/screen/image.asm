@@ -202,7 +202,8 @@ image_cut:
   call image_axis               ; x, in bytes
   jc .done
   push ax
-  mov di, IMAGE_AXIS_Y
+  inc di
+  inc di                        ; di = IMAGE_AXIS_Y
   xor cx, cx
   call image_axis               ; y, in rows
   pop cx
@@ -222,21 +223,10 @@ image_orientation_fits:
   mov bx, si
   or bx, di
   js .refuse                    ; a < 0 or b < 0
-  push dx
-  mov bl, al                    ; bl = code
-  lea ax, [si + 9]
-  push bx
-  lea bx, [di + 9]
-  mul bx                        ; cf = the product needs 32 bits
-  pop bx
-  pop dx
-  jc .refuse
-  cmp ax, 65528
-  jae .refuse                   ; the cleared area would reach the mirrored copy
   cmp si, 8 * 127
   jge .refuse                   ; source rows of more than 127 bytes
+  test al, 1
   mov ax, si                    ; drawn rows and bytes: b + 1 and a / 8 + 1
-  test bl, 1
   mov bx, di
   jz .sizes
   cmp di, 8 * 127
@@ -252,7 +242,14 @@ image_orientation_fits:
   inc ax
   cmp ax, dx
   jne .refuse
-  clc
+  lea ax, [si + 9]
+  lea bx, [di + 9]
+  push dx
+  mul bx                        ; cf = the product needs 32 bits
+  pop dx
+  jc .refuse
+  cmp ax, 65528                 ; the cleared area would reach the mirrored copy
+  cmc                           ; at 65528 or more
   ret
 .refuse:
   stc

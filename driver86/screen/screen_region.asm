@@ -192,39 +192,45 @@ ENTRY capture_rows
 .count:
   mov byte [driver_state + DS_scratch_use], SCRATCH_USE_CAPTURED_ROWS
   mov si, cx                    ; si = n
-  mov al, BYTES_PER_ROW / 2
-  mul cl
-  xchg ax, cx                   ; cx = the words of n rows
-  mov di, [driver_state + DS_scratch_buffer]
-  push di
-  xor ax, ax
-  rep stosw                     ; n rows cleared
-  pop di
-  ; the rows first .. first + n - 1 that lie on the screen, each at its place
+  ; the rows first .. first + n - 1 that lie on the screen
+  xor ax, ax                    ; ax = from - first
+  cwd                           ; dx = rows to copy
   mov bx, [arg_first_row]
   cmp bx, SCREEN_MAX_Y
-  jg .done
+  jg .fill                      ; none
   lea dx, [bx + si - 1]         ; dx = last row, no wrap below 480
   cmp dx, SCREEN_MAX_Y
   jle .last
   mov dx, SCREEN_MAX_Y
 .last:
-  xor ax, ax                    ; ax = from - first
   test bx, bx
   jns .from
   sub ax, bx
   xor bx, bx                    ; from = 0
 .from:
   sub dx, bx
-  jl .done
   inc dx                        ; dx = rows to copy, at most 204
-  mov cl, BYTES_PER_ROW
-  mul cl                        ; ax = where row `from` goes (from - first < 204)
-  add di, ax
-  xchg ax, dx
+  jg .fill
+  xor ax, ax                    ; none
+  cwd
+.fill:
+  ; the copy's bytes are cleared only where no row is copied: before the
+  ; first copied row and after the last, the same bytes in the end
   mov cl, BYTES_PER_ROW / 2
-  mul cl
-  xchg ax, cx                   ; cx = the words to copy
+  mul cl                        ; ax = words before the copied rows (from - first < 204)
+  xchg ax, dx
+  mul cl                        ; ax = words copied
+  xchg ax, si
+  mul cl                        ; ax = the words of n rows
+  sub ax, si
+  sub ax, dx
+  push ax                       ; the words after the copied rows
+  mov cx, dx
+  mov di, [driver_state + DS_scratch_buffer]
+  xor ax, ax
+  rep stosw
+  mov cx, si
+  jcxz .tail
   shl bx, 1
   mov si, [row_offset + bx]     ; si = row `from`
   push ds
@@ -232,6 +238,10 @@ ENTRY capture_rows
   mov ds, ax
   rep movsw
   pop ds
+  xor ax, ax
+.tail:
+  pop cx
+  rep stosw
 .done:
   EXIT
 END_ENTRY
