@@ -19,14 +19,14 @@ ORIENT_A        equ 0           ; a, the source's width - 1
 ORIENT_B        equ 2           ; b, its height - 1
 ORIENT_SRC      equ 4           ; offset of the next source row
 ORIENT_SRC_SEG  equ 6
-ORIENT_ROWS     equ 8           ; source rows left
-ORIENT_IN       equ 10          ; bytes of a source row, a / 8 + 1
-ORIENT_OUT      equ 12          ; offset of the output row (half turn), or of output row a or 0
-ORIENT_INDEX    equ 14          ; pixel of the output row where a source row starts
-ORIENT_STEP     equ 16          ; output bytes from one source pixel to the next (quarter)
-ORIENT_DIR      equ 18          ; added to ORIENT_INDEX after each row
-ORIENT_OUT_STEP equ 20          ; added to ORIENT_OUT after each row
-ORIENT_TURN     equ 22          ; byte: the turn, 1..3
+ORIENT_TURN     equ 8           ; byte: the turn, 1..3
+ORIENT_ROWS     equ 10          ; source rows left
+ORIENT_IN       equ 12          ; bytes of a source row, a / 8 + 1
+ORIENT_OUT      equ 14          ; offset of the output row (half turn), or of output row a or 0
+ORIENT_INDEX    equ 16          ; pixel of the output row where a source row starts
+ORIENT_STEP     equ 18          ; output bytes from one source pixel to the next (quarter)
+ORIENT_DIR      equ 20          ; added to ORIENT_INDEX after each row
+ORIENT_OUT_STEP equ 22          ; added to ORIENT_OUT after each row
 ORIENT_LOCALS   equ 24
 
 ; mcga::orient_image (screen/orient_image.cpp)
@@ -39,13 +39,13 @@ ORIENT_LOCALS   equ 24
 orient_image:
   push bp
   xor bp, bp
-  times (ORIENT_LOCALS - 8) / 2 push bp  ; the other locals, 0 to begin with
+  times (ORIENT_LOCALS - 10) / 2 push bp  ; the locals past ORIENT_TURN, 0 to begin with
+  push cx                       ; ORIENT_TURN = cl
   push dx                       ; ORIENT_SRC_SEG
   push di                       ; ORIENT_SRC
   push bx                       ; ORIENT_B
   push ax                       ; ORIENT_A
   mov bp, sp
-  mov [bp + ORIENT_TURN], cl
   shr ax, 1
   shr ax, 1
   shr ax, 1
