@@ -222,6 +222,66 @@ TEST_F(Screen86, RowTransferWithRegistersAgainstTheCppRoutine) {
     }
 }
 
+// Rows whose source offsets pass the end of their segment, called with
+// registers against the C++ routine in each write mode at every bit
+// position: such rows are read a byte at a time, rows that stay inside it
+// two bytes at a time, and a block mixes both. Even and odd starts, one
+// byte or many, strides shorter and longer than a row; whole frame buffers.
+TEST_F(Screen86, RowTransferPastTheSegmentEndWithRegisters) {
+    const FarPtr first = s.reserve(2);
+    const FarPtr placed = s.place(bytes_of(0xFFFF - (first.off + 2), 31));
+    const uint16_t data = s.emulator().data_segment();
+    auto symbol = [](const char* name) { return host::image86().symbol(name); };
+    auto set = [&](const char* name, uint16_t v, int plus = 0) {
+        s.image().machine().write16(FarPtr{static_cast<uint16_t>(symbol(name) + plus), data}, v);
+    };
+    struct Block {
+        uint16_t off;
+        int bytes, stride, rows;
+    };
+    const Block blocks[] = {
+        {0xFFC0, 16, 16, 6},  // the fifth row ends at 0xFFFF, the sixth starts at 0
+        {0xFFB7, 17, 17, 6},  // odd start: the fifth row passes the end
+        {0xFFF9, 9, 9, 3},    // the first row passes the end
+        {0xFFFF, 1, 1, 4},    // single bytes, 0xFFFF then 0, 1, 2
+        {0xFFFE, 2, 40, 5},   // the first row ends at 0xFFFF, the others inside
+        {0xFF80, 80, 81, 3},  // whole rows of the screen, the second passes the end
+        {0xFFF0, 30, 7, 8},   // a stride shorter than the row: rows overlap
+    };
+    noise(7);
+    int y = 0;
+    for (bool xor_mode : {false, true})
+        for (const Block& b : blocks)
+            for (int bit = 0; bit < 8; ++bit) {
+                if (b.bytes == 80 && bit != 0) continue;  // the spill byte must stay in the row
+                const int x = 8 * ((bit * 5) % (80 - b.bytes - (bit ? 1 : 0) + 1)) + bit;
+                SCOPED_TRACE(std::string(xor_mode ? "XOR" : "OR") + ", offset " + std::to_string(b.off) + ", " +
+                             std::to_string(b.bytes) + " bytes, bit " + std::to_string(bit));
+                const FarPtr from{b.off, placed.seg};
+                {
+                    pcmodel::CurrentMachine current(s.machine());
+                    if (xor_mode)
+                        mcga::image_rows_raster<mcga::XorWrite>(from, w(b.stride), w(b.rows), w(b.bytes),
+                                                                static_cast<int16_t>(x), static_cast<int16_t>(y));
+                    else
+                        mcga::image_rows_raster<mcga::OrWrite>(from, w(b.stride), w(b.rows), w(b.bytes),
+                                                               static_cast<int16_t>(x), static_cast<int16_t>(y));
+                }
+                set("image_src", from.off);
+                set("image_src", from.seg, 2);
+                set("image_stride", w(b.stride));
+                set("image_rows", w(b.rows));
+                set("image_bytes", w(b.bytes));
+                host::EmulatorEngine::Registers86 in;
+                in.cx = w(x);
+                in.dx = w(y);
+                s.emulator().call_near86(symbol(xor_mode ? "image_rows_xor" : "image_rows_or"), in);
+                EXPECT_EQ(s.image().machine().read_bytes(FarPtr{0, 0xA000}, 38400), s.frame_buffer());
+                if (HasFailure()) return;
+                y = (y + 9) % (480 - 8);
+            }
+}
+
 // ---- orientations
 
 struct OrientCase {

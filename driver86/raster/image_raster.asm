@@ -10,9 +10,108 @@ cpu 8086                        ; NASM refuses any later instruction here
 section data
 image_src:      dw 0, 0         ; far address of the first row (offset, segment)
 image_stride:   dw 0            ; bytes from one source row to the next
-image_rows:     dw 0            ; rows to write, 1..480
 image_bytes:    dw 0            ; bytes of each row to write, 1..80
+image_rows:     dw 0            ; rows to write, 1..480 (image_bytes + 2: the cut's y fields)
 section image
+
+; pixel_offset of raster/frame_buffer.h: the frame-buffer byte of a
+; device pixel.
+; In:  CX = x, DX = y device
+; Out: DI = 80 y + x div 8
+; Destroys: AX, BX, flags
+pixel_offset:
+  mov bx, dx
+  shl bx, 1
+  mov di, [row_offset + bx]
+  mov ax, cx
+  shr ax, 1
+  shr ax, 1
+  shr ax, 1
+  add di, ax
+  ret
+
+; The locals of image_rows_raster, on the stack (BP).
+IMAGE_NEXT_SRC  equ 0           ; stride - bytes: to the next source row
+IMAGE_BYTES     equ 2           ; bytes of a row
+IMAGE_NEXT_DST  equ 4           ; 80 - bytes: to the next device row
+IMAGE_OWN       equ 6           ; 0xFFFF >> s: a rotated word's own bits
+IMAGE_LEFT      equ 8           ; rows left
+IMAGE_WIDE      equ 10          ; the mode's row routine for two bytes or more
+IMAGE_SINGLE    equ 12          ; the mode's byte routine
+IMAGE_LOCALS    equ 14
+
+; The row routines of one write mode: one image row from DS:SI to ES:DI,
+; its spill byte too. Both modes' sets have the same layout, so a routine
+; is found from the set's first routine and a fixed distance.
+; In:  CL = s = x mod 8, CH = bytes; [bp + IMAGE_OWN]
+;      words (s = 0, rows of 2 bytes or more that pass no segment end);
+;      pairs (s > 0, the same rows), DX = 0;
+;      bytes (any row, byte reads only: a row's offsets wrap as a word's
+;      may not), AH = 0
+; Out: SI past the row, DI at its spill byte (past the row at s = 0)
+; Destroys: AX, BX, CH, DX, flags
+%macro IMAGE_ROW_ROUTINES 2     ; operation, name suffix
+image_row_words_%2:
+  xchg cl, ch                   ; cx = bytes (s = 0)
+  shr cx, 1                     ; cx = whole words, cf = an odd byte first
+  jnc .word_%2
+  lodsb
+  %1 [es:di], al
+  inc di
+.word_%2:                       ; 12+23+2+2+17 = 56 clocks a word (+4 at an odd address)
+  lodsw
+  %1 [es:di], ax
+  inc di
+  inc di
+  loop .word_%2
+  ret                           ; cl = 0 = s again
+image_row_pairs_%2:
+  ; two image bytes a step as one big-endian word rotated right by s: its
+  ; low 16 - s bits are the step's own, its top s bits (the second byte's
+  ; low bits) go to the next step in DX
+  ; 12+4+(8+4s)+2+18+3+3+2+4+23+4+4+4+16 = 107+4s clocks for two bytes
+  lodsw
+  xchg al, ah                   ; ax = first byte : second byte
+  ror ax, cl
+  mov bx, ax
+  and ax, [bp + IMAGE_OWN]
+  xor bx, ax                    ; bx = the second byte's low s bits, at the top
+  or ax, dx
+  mov dx, bx
+  xchg al, ah
+  %1 [es:di], ax
+  inc di
+  inc di
+  sub ch, 2
+  cmp ch, 1
+  ja image_row_pairs_%2
+  test ch, ch
+  jnz .odd_%2
+  %1 [es:di], dh                ; the spill byte: the carried bits
+  ret
+.odd_%2:
+  mov ah, dh
+  rol ah, cl                    ; ah = the last byte's low s bits, at the right
+image_row_bytes_%2:
+  test ch, ch
+  jz .spill_%2
+.byte_%2:                       ; 12+2+(8+4s)+23+2+2+3+16 = 68+4s clocks a byte
+  lodsb                         ; al = image byte, ah = the previous one
+  mov bx, ax
+  shr bx, cl                    ; bl = low s bits of ah, high 8 - s of al
+  %1 [es:di], bl
+  inc di
+  mov ah, al
+  dec ch
+  jnz .byte_%2
+.spill_%2:
+  jcxz .done_%2                 ; s = 0: no spill byte
+  xor al, al
+  shr ax, cl                    ; al = the last byte's low s bits, at the left
+  %1 [es:di], al
+.done_%2:
+  ret
+%endmacro
 
 ; mcga::image_rows_raster (raster/image_raster.h), OR and XOR variants
 ; In:  CX = device x, DX = device y of the first byte's leftmost pixel;
@@ -24,136 +123,71 @@ section image
 ;      the low s bits of the previous image byte (0 before the first) and the
 ;      high 8 - s bits of the next (0 after the last); with s = 0, bytes.
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
-%macro IMAGE_ROWS_BODY 1
-  mov bx, dx
-  shl bx, 1
-  mov di, [row_offset + bx]
-  mov ax, cx
-  shr ax, 1
-  shr ax, 1
-  shr ax, 1
-  add di, ax                    ; di = byte of (x, y)
-  and cx, 7                     ; cl = s, ch = 0
-  mov ax, FRAME_BUFFER_SEGMENT
-  mov es, ax
+; The two variants differ only in the row routines they pick; the rows are
+; walked by one loop.
+image_rows_or:
+  mov bx, image_row_words_or
+  jmp short image_rows_raster
+image_rows_xor:
+  mov bx, image_row_words_xor
+image_rows_raster:              ; bx = the mode's words routine
   push bp
-  push word [image_rows]        ; [bp + 8] = rows left (shifted rows)
+  mov si, [image_bytes]         ; si = bytes
+  lea ax, [bx + IMAGE_ROW_BYTES_AT]
+  push ax                       ; [bp + IMAGE_SINGLE]
+  test cl, 7
+  jz .wide
+  add bx, IMAGE_ROW_PAIRS_AT
+.wide:
+  cmp si, 2
+  jae .rows_of_two
+  xchg ax, bx                   ; rows of one byte: the byte routine
+.rows_of_two:
+  push bx                       ; [bp + IMAGE_WIDE] = words at s = 0, else pairs
+  push word [image_rows]        ; [bp + IMAGE_LEFT]
+  call pixel_offset             ; di = byte of (x, y)
+  and cx, 7                     ; cl = s, ch = 0
   mov ax, 0xFFFF
   shr ax, cl
-  push ax                       ; [bp + 6] = 0xFFFF >> s: a rotated word's own bits
+  push ax                       ; [bp + IMAGE_OWN]
   mov ax, BYTES_PER_ROW
-  sub ax, [image_bytes]
-  push ax                       ; [bp + 4] = 80 - bytes: to the next device row
-  push word [image_bytes]       ; [bp + 2] = bytes
+  sub ax, si
+  push ax                       ; [bp + IMAGE_NEXT_DST]
+  push si                       ; [bp + IMAGE_BYTES]
   mov ax, [image_stride]
-  sub ax, [image_bytes]
-  push ax                       ; [bp] = stride - bytes: to the next source row
+  sub ax, si
+  push ax                       ; [bp + IMAGE_NEXT_SRC]
   mov bp, sp
-  mov dx, [image_rows]          ; dx = rows left
+  mov ax, FRAME_BUFFER_SEGMENT
+  mov es, ax
   push ds
   lds si, [image_src]           ; ds:si = source row; driver data out of reach
-  test cl, cl
-  jnz %%shifted
-%%aligned_row:
-  mov cx, [bp + 2]
+.row:
+  mov ch, [bp + IMAGE_BYTES]    ; ch = bytes, at most 80
+  xor dx, dx                    ; no bits carried in
+  mov bx, [bp + IMAGE_WIDE]
   mov ax, si
-  add ax, cx
-  jc %%byte_row                 ; the row passes the end of its segment
-  shr cx, 1                     ; cx = whole words, cf = an odd byte first
-  jnc %%words
-  lodsb
-  %1 [es:di], al
-  inc di
-%%words:
-  jcxz %%aligned_next
-%%word:                         ; 12+23+2+2+17 = 56 clocks a word (+4 at an odd address)
-  lodsw
-  %1 [es:di], ax
-  inc di
-  inc di
-  loop %%word
-  jmp %%aligned_next
-%%byte_row:                     ; byte reads only, whose offsets wrap as a word's may not
-  lodsb
-  %1 [es:di], al
-  inc di
-  loop %%byte_row
-%%aligned_next:
-  add si, [bp]
-  add di, [bp + 4]
-  dec dx
-  jnz %%aligned_row
-  jmp %%done
-%%shifted:
-  ; two image bytes a step as one big-endian word rotated right by s: its
-  ; low 16 - s bits are the step's own, its top s bits (the second byte's
-  ; low bits) go to the next step
-  mov ax, si
-  add ax, [bp + 2]
-  jc %%shifted_bytes            ; the row passes the end of its segment
-  mov ch, [bp + 2]
-  xor dx, dx                    ; dx = the bits carried in at the top, none first
-  shr ch, 1                     ; ch = pairs of bytes
-  jz %%odd_byte
-%%pair:                         ; 12+4+(8+4s)+2+18+3+3+2+4+23+4+3+16 = 102+4s clocks for two bytes
-  lodsw
-  xchg al, ah                   ; ax = first byte : second byte
-  ror ax, cl
-  mov bx, ax
-  and ax, [bp + 6]
-  xor bx, ax                    ; bx = the second byte's low s bits, at the top
-  or ax, dx
-  mov dx, bx
-  xchg al, ah
-  %1 [es:di], ax
-  inc di
-  inc di
-  dec ch
-  jnz %%pair
-%%odd_byte:
-  test byte [bp + 2], 1
-  jz %%spill
-  lodsb
-  mov bl, al
-  shr bl, cl
-  or bl, dh
-  %1 [es:di], bl
-  inc di
-  mov ah, al
-  xor al, al
-  shr ax, cl
-  mov dh, al                    ; dh = its low s bits, at the left
-%%spill:
-  %1 [es:di], dh
-  add si, [bp]
-  add di, [bp + 4]
-  dec word [bp + 8]
-  jnz %%shifted
-  jmp %%done
-%%shifted_bytes:                ; byte reads only, whose offsets wrap as a word's may not
-  mov ch, [bp + 2]              ; ch = bytes (at most 80), cl = s
-  xor ah, ah                    ; ah = carry, 0 before the first byte
-%%byte:                         ; 12+2+(8+4s)+23+2+2+3+16 = 68+4s clocks a byte
-  lodsb                         ; al = image byte, ah = the previous one
-  mov bx, ax
-  shr bx, cl                    ; bl = low s bits of ah, high 8 - s of al
-  %1 [es:di], bl
-  inc di
-  mov ah, al
-  dec ch
-  jnz %%byte
-  xor al, al
-  shr ax, cl                    ; al = the last byte's low s bits, at the left
-  %1 [es:di], al
-  add si, [bp]
-  add di, [bp + 4]
-  dec word [bp + 8]
-  jnz %%shifted
-%%done:
+  add ax, [bp + IMAGE_BYTES]
+  jnc .call
+  mov bx, [bp + IMAGE_SINGLE]   ; the row passes the end of its segment
+.call:
+  xor ah, ah                    ; no image byte before the first
+  call bx
+  add si, [bp + IMAGE_NEXT_SRC]
+  add di, [bp + IMAGE_NEXT_DST]
+  dec word [bp + IMAGE_LEFT]
+  jnz .row
   pop ds
-  add sp, 10
+  add sp, IMAGE_LOCALS
   pop bp
   ret
-%endmacro
+
+IMAGE_ROW_ROUTINES or, or
+IMAGE_ROW_ROUTINES xor, xor
+IMAGE_ROW_PAIRS_AT equ image_row_pairs_or - image_row_words_or
+IMAGE_ROW_BYTES_AT equ image_row_bytes_or - image_row_words_or
+; the XOR set has the OR set's layout (an error here if not)
+  times -((image_row_pairs_xor - image_row_words_xor - IMAGE_ROW_PAIRS_AT) * (image_row_pairs_xor - image_row_words_xor - IMAGE_ROW_PAIRS_AT)) db 0
+  times -((image_row_bytes_xor - image_row_words_xor - IMAGE_ROW_BYTES_AT) * (image_row_bytes_xor - image_row_words_xor - IMAGE_ROW_BYTES_AT)) db 0
+
 RASTER_OP image_rows
-RASTER_VARIANTS image_rows, IMAGE_ROWS_BODY

@@ -11,9 +11,6 @@ cpu 8086                        ; NASM refuses any later instruction here
 
 section data
   EMIT_ARROW_MASKS              ; arrow_and_mask, arrow_or_mask: a byte a row
-cross_x:    dw 0                ; the crosshair being toggled, world units
-cross_y:    dw 0
-cross_half: dw 0
 section image
 
 ; saturate16 of state/word_range.h after an ADD or SUB
@@ -28,43 +25,46 @@ section image
 %%exact:
 %endmacro
 
+; The ends of one crosshair bar, each cut to the 16-bit range.
+; In:  AX = c, SI = h
+; Out: BX = c - h, DX = c + h, saturated
+; Destroys: AX, flags
+cross_ends:
+  push ax
+  sub ax, si
+  SATURATE_AX
+  pop bx
+  xchg ax, bx                   ; ax = c, bx = c - h
+  add ax, si
+  SATURATE_AX
+  xchg ax, dx
+  ret
+
 ; invert_crosshair of screen/cursor.cpp: both bars through (cx, cy)
 ; toggled; the pixel where they cross is toggled twice. Ends past the 16-bit
 ; range stop at it; a negative half-size reverses the corners and draws
 ; nothing.
-; In:  CX = cx, DX = cy world, AX = half-size h
+; In:  cursor_cross_x, cursor_cross_y = (cx, cy) world, cursor_half_size = h
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
 invert_crosshair:
-  test ax, ax
+  mov si, [driver_state + DS_cursor_half_size]
+  test si, si
   jz .done
-  mov [cross_x], cx
-  mov [cross_y], dx
-  mov [cross_half], ax
   ; the vertical bar (cx, cy - h) .. (cx, cy + h)
-  mov ax, [cross_y]
-  add ax, [cross_half]
-  SATURATE_AX
-  push ax
-  mov ax, [cross_y]
-  sub ax, [cross_half]
-  SATURATE_AX
-  mov bx, ax                    ; bx = y1
-  pop dx                        ; dx = y2
-  mov ax, [cross_x]
+  mov ax, [driver_state + DS_cursor_cross_y]
+  call cross_ends               ; bx = y1, dx = y2
+  mov ax, [driver_state + DS_cursor_cross_x]
   mov cx, ax
   call do_invert_rect
   ; the horizontal bar (cx - h, cy) .. (cx + h, cy)
-  mov ax, [cross_x]
-  add ax, [cross_half]
-  SATURATE_AX
-  push ax
-  mov ax, [cross_x]
-  sub ax, [cross_half]
-  SATURATE_AX                   ; ax = x1
-  pop cx                        ; cx = x2
-  mov bx, [cross_y]
+  mov si, [driver_state + DS_cursor_half_size]
+  mov ax, [driver_state + DS_cursor_cross_x]
+  call cross_ends
+  xchg ax, bx                   ; ax = x1
+  mov cx, dx                    ; cx = x2
+  mov bx, [driver_state + DS_cursor_cross_y]
   mov dx, bx
-  call do_invert_rect
+  jmp do_invert_rect
 .done:
   ret
 
@@ -102,8 +102,7 @@ arrow_position:
   ja .hidden
   add dx, [driver_state + DS_origin_y]
   cmp dx, SCREEN_MAX_Y
-  jae .hidden
-  clc
+  cmc                           ; cf = Y >= 479
   ret
 .hidden:
   stc
@@ -112,49 +111,36 @@ arrow_position:
 ; mask_shape_raster of raster/shape_raster.cpp: the arrow masked into the
 ; frame buffer, the bytes beneath saved first (2 a row). Off a byte
 ; boundary each row spans two bytes, the masks shifted right across them
-; with 1 bits of the and-mask outside the shape.
+; with 1 bits of the and-mask outside the shape; on one, only the left byte
+; goes into the record (the right one is written back as it was).
 ; In:  CX = X (0..632), DX = Y, AL = rows (Y + rows <= 479)
 ; Out: arrow_offset, arrow_bytes_per_row, arrow_rows and arrow_saved set
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
 arrow_mask:
-  mov [driver_state + DS_cursor_arrow_rows], al
-  mov bx, dx
-  shl bx, 1
-  mov di, [row_offset + bx]
-  mov bx, cx
-  shr bx, 1
-  shr bx, 1
-  shr bx, 1
-  add di, bx                    ; di = byte of the tip
+  push ax
+  call pixel_offset             ; di = byte of the tip
+  pop ax
   mov [driver_state + DS_cursor_arrow_offset], di
   mov bx, FRAME_BUFFER_SEGMENT
   mov es, bx
   xor si, si                    ; si = row r
-  xor ah, ah
+  cbw
   mov dx, ax                    ; dx = rows
-  and cl, 7                     ; cl = b
-  jnz .shifted
-  mov byte [driver_state + DS_cursor_arrow_bytes_per_row], 1
-.byte_row:
-  mov al, [es:di]
-  mov bx, si
-  shl bx, 1
-  mov [driver_state + DS_cursor_arrow_saved + bx], al
-  and al, [arrow_and_mask + si]
-  or al, [arrow_or_mask + si]
-  mov [es:di], al
-  add di, BYTES_PER_ROW
-  inc si
-  cmp si, dx
-  jb .byte_row
-  ret
-.shifted:
-  mov byte [driver_state + DS_cursor_arrow_bytes_per_row], 2
-.word_row:
+  mov ah, al
+  and cx, 7                     ; cx = b
+  mov al, 1
+  jcxz .bytes
+  inc ax
+.bytes:
+  mov [driver_state + DS_cursor_arrow_bytes_per_row], ax  ; and arrow_rows
+.row:
   mov ax, [es:di]               ; al = left byte, ah = right byte
   mov bx, si
   shl bx, 1
-  mov [driver_state + DS_cursor_arrow_saved + bx], ax
+  mov [driver_state + DS_cursor_arrow_saved + bx], al
+  jcxz .saved
+  mov [driver_state + DS_cursor_arrow_saved + bx + 1], ah
+.saved:
   xchg al, ah                   ; ax = left:right, the shape's row in order
   mov bh, [arrow_and_mask + si]
   not bh
@@ -167,41 +153,37 @@ arrow_mask:
   shr bx, cl                    ; bx = or-mask >> b across both bytes
   or ax, bx
   xchg al, ah
-  mov [es:di], ax
+  mov [es:di], ax               ; on a byte boundary the right byte as it was
   add di, BYTES_PER_ROW
   inc si
   cmp si, dx
-  jb .word_row
+  jb .row
   ret
 
 ; restore_shape_raster of raster/shape_raster.cpp: the saved bytes written
 ; back, arrow_bytes_per_row of row r at arrow_offset + 80 r.
-; Destroys: AX, BX, CX, DI, ES, flags
+; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
 arrow_restore:
   mov ax, FRAME_BUFFER_SEGMENT
   mov es, ax
   mov di, [driver_state + DS_cursor_arrow_offset]
-  xor bx, bx
-  mov cl, [driver_state + DS_cursor_arrow_rows]
-  test cl, cl
+  mov si, driver_state + DS_cursor_arrow_saved
+  mov ax, [driver_state + DS_cursor_arrow_bytes_per_row]  ; ah = arrow_rows
+  test ah, ah
   jz .done
-  cmp byte [driver_state + DS_cursor_arrow_bytes_per_row], 2
-  je .words
-.byte:
-  mov al, [driver_state + DS_cursor_arrow_saved + bx]
-  mov [es:di], al
-  add di, BYTES_PER_ROW
-  add bx, 2
-  dec cl
-  jnz .byte
-  ret
-.words:
-  mov ax, [driver_state + DS_cursor_arrow_saved + bx]
-  mov [es:di], ax
-  add di, BYTES_PER_ROW
-  add bx, 2
-  dec cl
-  jnz .words
+  xor cx, cx
+  mov cl, al                    ; cx = bytes a row, 1 or 2
+  mov bx, BYTES_PER_ROW
+  sub bx, cx                    ; bx = to the next device row
+  mov dx, 2
+  sub dx, cx                    ; dx = to the next saved row
+.row:                           ; 2+(9+17n)+3+3+3+16 = 70 clocks for 2 bytes
+  mov cl, al
+  rep movsb
+  add di, bx
+  add si, dx
+  dec ah
+  jnz .row
 .done:
   ret
 
@@ -212,52 +194,44 @@ arrow_restore:
 ; cut so that row 479 stays free.
 ; Destroys: AX, BX, CX, DX, SI, DI, ES, flags
 do_update_cursor:
-  cmp byte [driver_state + DS_cursor_kind], 0
-  je .arrow
-  push ax
+  mov ah, [driver_state + DS_cursor_kind]
+  push ax                       ; ah = the kind
   push cx
   push dx
   cmp byte [driver_state + DS_cursor_visible], 0
-  je .cross_hidden
-  mov cx, [driver_state + DS_cursor_cross_x]
-  mov dx, [driver_state + DS_cursor_cross_y]
-  mov ax, [driver_state + DS_cursor_half_size]
+  je .hidden
+  test ah, ah
+  jz .arrow_off
   call invert_crosshair
-.cross_hidden:
-  mov byte [driver_state + DS_cursor_visible], 0
+  jmp short .taken
+.arrow_off:
+  call arrow_restore
+.taken:
+  dec byte [driver_state + DS_cursor_visible]  ; 1 before (it is 0 or 1): 0
+.hidden:
   pop dx
   pop cx
   pop ax
   test al, al
   jz .done
+  test ah, ah
+  jz .arrow
   mov [driver_state + DS_cursor_cross_x], cx
   mov [driver_state + DS_cursor_cross_y], dx
-  mov ax, [driver_state + DS_cursor_half_size]
-  call invert_crosshair
-  mov byte [driver_state + DS_cursor_visible], 1  ; also when nothing of it lies in the window
-  ret
+  call invert_crosshair         ; shown also when nothing of it lies in the window
+  jmp short .shown
 .arrow:
-  cmp byte [driver_state + DS_cursor_visible], 0
-  je .arrow_hidden
-  push cx
-  push ax
-  call arrow_restore
-  pop ax
-  pop cx
-.arrow_hidden:
-  mov byte [driver_state + DS_cursor_visible], 0
-  test al, al
-  jz .done
   call arrow_position
   jc .done
-  mov al, ARROW_ROWS
-  cmp dx, SCREEN_MAX_Y - ARROW_ROWS
-  jbe .rows
   mov ax, SCREEN_MAX_Y
-  sub ax, dx                    ; al = 479 - Y rows: the lowest is row 478
+  sub ax, dx                    ; 479 - Y rows: the lowest is row 478
+  cmp ax, ARROW_ROWS
+  jbe .rows
+  mov al, ARROW_ROWS
 .rows:
   call arrow_mask
-  mov byte [driver_state + DS_cursor_visible], 1
+.shown:
+  inc byte [driver_state + DS_cursor_visible]  ; 0 before: 1
 .done:
   ret
 
@@ -277,9 +251,7 @@ END_ENTRY
 ; the cursor as its present kind requires, then selects the new kind.
 ; Destroys: AX, BX, CX, DX, ES
 ENTRY set_cursor_kind
-  xor ax, ax
-  xor cx, cx
-  xor dx, dx
+  xor ax, ax                    ; hide: no position
   call do_update_cursor
   mov al, [arg_kind]
   mov [driver_state + DS_cursor_kind], al

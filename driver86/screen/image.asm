@@ -11,9 +11,14 @@
 cpu 8086                        ; NASM refuses any later instruction here
 
 section data
-image_first_row:  dw 0          ; image rows cut at the top
 image_first_byte: dw 0          ; image bytes cut at the left
+image_first_row:  dw 0          ; image rows cut at the top
 section image
+
+; The cut works on one axis at a time, DI = 0 for x, IMAGE_AXIS_Y for y:
+; the DriverState keeps x then y (current position, clip window, origin),
+; and so do image_first_byte / image_first_row and image_bytes / image_rows.
+IMAGE_AXIS_Y    equ 2
 
 ; zoom_quotient of state/mapping.h for a 17-bit value
 ; In:  DX:AX = u, below 2^17
@@ -39,61 +44,146 @@ image_quotient:
 .done:
   ret
 
-; zoom_ceil of screen/image.cpp: a world overhang in device pixels, taken
-; upward.
-; In:  AX = overhang v, 1..65535
-; Out: AX = (v + zoom - 1) div zoom
-; Destroys: BX, DX, ES, flags
-image_ceil:
-  mov bx, [driver_state + DS_zoom]
-  cmp bx, 1
-  je .done
-  xor dx, dx
+; DX:AX divided by 2^k: taken upward (image_round_up) or downward
+; (image_shift).
+; In:  DX:AX, CX = k (0 or 3)
+; Out: DX:AX = the quotient
+; Destroys: BX (image_round_up), flags
+image_round_up:
+  mov bx, 1
+  shl bx, cl
   dec bx
   add ax, bx
-  adc dx, 0                     ; dx:ax = v + zoom - 1, below 2^17
-  call image_quotient
+  adc dx, 0                     ; dx:ax + 2^k - 1
+image_shift:
+  push cx
+  jcxz .done
+.bit:
+  shr dx, 1
+  rcr ax, 1
+  loop .bit
 .done:
+  pop cx
   ret
 
-; pixels_to_edge of screen/image.cpp: the device pixels from v to the
-; window's edge.
-; In:  AX = max, SI = v (v <= max)
-; Out: DX:AX = (max - v + 1) div zoom, up to 65536
-; Destroys: BX, ES, flags
-image_to_edge:
+; One axis of cut_image (screen/image.cpp): x in whole bytes (k = 3, the
+; screen 640 wide), y in rows (k = 0, 480 high). The overhang at the
+; window's low edge is cut, taken upward to whole units; what is drawn is
+; min(units, (pixels to the high edge) div 2^k) less that. The device
+; coordinate of the first drawn unit is the mapped (v - min) plus the
+; origin plus 2^k x (units cut), kept in 32 bits until the screen's cut:
+; units left of or above the screen are cut, and the last unit's pixels
+; stay on it.
+; In:  DI = 0 (x) or IMAGE_AXIS_Y (y), CX = k; [image_bytes + di] = units
+; Out: CF clear: AX = device coordinate (0..639 or 0..479), [image_bytes
+;      + di] and [image_first_byte + di] the units drawn and cut; CF set:
+;      nothing is left
+; Destroys: BX, DX, SI, ES, flags
+image_axis_refused:             ; (within a short jump of the first tests)
+  stc
+  ret
+image_axis:
+  mov ax, [driver_state + DS_clip_xmin + di]
+  cmp ax, [driver_state + DS_clip_xmax + di]
+  jg image_axis_refused         ; an empty window
+  mov si, [driver_state + DS_current_x + di]  ; si = v
+  cmp si, [driver_state + DS_clip_xmax + di]
+  jg image_axis_refused
+  ; the units cut at the low edge
+  sub ax, si                    ; ax = min - v, an overhang if v < min
+  jg .overhang
+  xor ax, ax                    ; none: 0 units, as below
+.overhang:                      ; zoom_ceil: (overhang + zoom - 1) div zoom
+  mov bx, [driver_state + DS_zoom]
+  dec bx
+  xor dx, dx
+  add ax, bx
+  adc dx, dx                    ; below 2^17
+  call image_quotient           ; dx:ax = the overhang in device pixels, dx = 0
+  call image_round_up
+  mov [image_first_byte + di], ax
+  ; pixels_to_edge: (max - v + 1) div zoom, up to 65536
+  mov ax, [driver_state + DS_clip_xmax + di]
   sub ax, si                    ; ax = max - v, 0..65535
   xor dx, dx
-  add ax, 1
-  adc dx, 0
-  jmp image_quotient
-
-; map_relative of screen/image.cpp: a clip-relative coordinate mapped to
-; the device, a negative one by its magnitude with the sign put back
-; (divided toward zero), then the origin.
-; In:  AX = world coordinate, BX = the window's minimum, CX = origin
-; Out: DX:AX = device coordinate, signed 32-bit
-; Destroys: BX, ES, flags
-image_map_relative:
-  sub ax, bx
-  jl .negative                  ; coordinate < minimum: -ax is the magnitude
+  stc
+  adc ax, dx
+  adc dx, dx                    ; dx:ax = max - v + 1
+  call image_quotient           ; dx:ax = pixels from v to the high edge
+  call image_shift
+  mov bx, [image_bytes + di]
+  test dx, dx
+  jnz .units_min
+  cmp ax, bx
+  jae .units_min
+  mov bx, ax                    ; bx = min(units, whole units to the edge)
+.units_min:
+  sub bx, [image_first_byte + di]
+  jbe image_axis_refused        ; no unit left
+  mov [image_bytes + di], bx
+  ; map_relative: the mapped v - min, a negative one by its magnitude with
+  ; the sign put back (divided toward zero), then the origin
+  mov ax, si
   xor dx, dx
+  sub ax, [driver_state + DS_clip_xmin + di]
+  pushf
+  jge .magnitude
+  neg ax                        ; v < min: -ax is the magnitude
+.magnitude:
   call image_quotient
-  jmp .origin
-.negative:
-  neg ax
-  xor dx, dx
-  call image_quotient
+  popf
+  jge .origin
   neg dx
   neg ax
   sbb dx, 0                     ; dx:ax = -quotient
 .origin:
-  add ax, cx
+  mov bx, [driver_state + DS_origin_x + di]
+  add ax, bx
   adc dx, 0
-  test cx, cx
-  jns .done
+  test bx, bx
+  jns .placed
   dec dx                        ; the origin's sign
-.done:
+.placed:
+  mov bx, [image_first_byte + di]
+  shl bx, cl                    ; units cut < units to the edge <= 8192: 16 bits
+  add ax, bx
+  adc dx, 0                     ; dx:ax = device coordinate
+  test dx, dx
+  jns .on
+  ; units before the screen are cut: skip = (2^k - 1 - c) div 2^k of them
+  mov si, ax                    ; si = low word of c
+  neg dx
+  neg ax
+  sbb dx, 0
+  call image_round_up
+  test dx, dx
+  jnz .refuse
+  cmp ax, [image_bytes + di]
+  jae .refuse
+  sub [image_bytes + di], ax
+  add [image_first_byte + di], ax
+  shl ax, cl
+  add ax, si                    ; ax = c + 2^k skip, 0..2^k - 1
+  jmp .screen_end
+.on:
+  jnz .refuse                   ; 65536 or more
+.screen_end:
+  mov bx, SCREEN_HEIGHT
+  jcxz .extent                  ; k = 0: y
+  mov bx, SCREEN_WIDTH
+.extent:
+  sub bx, ax
+  jbe .refuse                   ; at or past the screen's end
+  shr bx, cl                    ; whole units from c to the screen's end
+  jz .refuse
+  cmp [image_bytes + di], bx
+  jbe .cut
+  mov [image_bytes + di], bx
+.cut:
+  clc
+  ret
+.refuse:
+  stc
   ret
 
 ; cut_image of screen/image.cpp: the image at the current position cut to
@@ -107,168 +197,18 @@ image_map_relative:
 image_cut:
   mov [image_rows], cx
   mov [image_bytes], dx
-  mov ax, [driver_state + DS_clip_xmin]
-  cmp ax, [driver_state + DS_clip_xmax]
-  jg .refuse
-  mov ax, [driver_state + DS_clip_ymin]
-  cmp ax, [driver_state + DS_clip_ymax]
-  jg .refuse
-  mov si, [driver_state + DS_current_x]
-  cmp si, [driver_state + DS_clip_xmax]
-  jg .refuse
-  mov di, [driver_state + DS_current_y]
-  cmp di, [driver_state + DS_clip_ymax]
-  jg .refuse
-  ; rows: top = the overhang above ymin, taken upward; the rows drawn are
-  ; min(rows, pixels to the bottom edge) - top
-  xor ax, ax
-  cmp di, [driver_state + DS_clip_ymin]
-  jge .top
-  mov ax, [driver_state + DS_clip_ymin]
-  sub ax, di
-  call image_ceil
-.top:
-  mov [image_first_row], ax
-  push si
-  mov si, di
-  mov ax, [driver_state + DS_clip_ymax]
-  call image_to_edge            ; dx:ax = pixels from y to the bottom edge
-  pop si
-  mov bx, [image_rows]
-  test dx, dx
-  jnz .rows_min
-  cmp ax, bx
-  jae .rows_min
-  mov bx, ax                    ; bx = min(rows, pixels to the edge)
-.rows_min:
-  mov ax, [image_first_row]
-  cmp ax, bx
-  jae .refuse                   ; no row left
-  sub bx, ax
-  mov [image_rows], bx
-  ; bytes: the left overhang in whole bytes taken upward; the bytes drawn
-  ; are min(bytes, (pixels to the right edge) div 8) - those
-  xor ax, ax
-  cmp si, [driver_state + DS_clip_xmin]
-  jge .left
-  mov ax, [driver_state + DS_clip_xmin]
-  sub ax, si
-  call image_ceil
-.left:
-  add ax, 7
-  rcr ax, 1                     ; the carry is the 17th bit
-  shr ax, 1
-  shr ax, 1
-  mov [image_first_byte], ax    ; (left + 7) div 8
-  mov ax, [driver_state + DS_clip_xmax]
-  call image_to_edge
-  shr dx, 1
-  rcr ax, 1
-  shr ax, 1
-  shr ax, 1                     ; ax = pixels to the edge div 8, up to 8192
-  mov bx, [image_bytes]
-  cmp ax, bx
-  jae .bytes_min
-  mov bx, ax
-.bytes_min:
-  mov ax, [image_first_byte]
-  cmp ax, bx
-  jae .refuse                   ; no byte left
-  sub bx, ax
-  mov [image_bytes], bx
-  ; device y = mapped (y - ymin) + origin y + top
-  mov ax, di
-  mov bx, [driver_state + DS_clip_ymin]
-  mov cx, [driver_state + DS_origin_y]
-  call image_map_relative
-  add ax, [image_first_row]
-  adc dx, 0                     ; dx:ax = device y
-  ; rows above the screen are cut
-  test dx, dx
-  jns .y_on
-  cmp dx, -1
-  jne .refuse                   ; 65537 rows or more above it
-  neg ax                        ; ax = rows above the screen
-  jz .refuse                    ; 65536 of them
-  cmp ax, [image_rows]
-  jae .refuse
-  add [image_first_row], ax
-  sub [image_rows], ax
-  xor ax, ax
-  jmp .y_bottom
-.y_on:
-  jnz .refuse                   ; 65536 or below
-  cmp ax, SCREEN_HEIGHT
-  jae .refuse
-.y_bottom:
-  mov di, ax                    ; di = device y, 0..479
-  mov bx, SCREEN_HEIGHT
-  sub bx, ax
-  cmp [image_rows], bx
-  jbe .x
-  mov [image_rows], bx          ; rows below the screen are cut
-.x:
-  ; device x = mapped (x - xmin) + origin x + 8 x (bytes cut at the left)
-  mov ax, si
-  mov bx, [driver_state + DS_clip_xmin]
-  mov cx, [driver_state + DS_origin_x]
-  call image_map_relative
-  mov bx, [image_first_byte]
+  xor di, di
+  mov cx, 3
+  call image_axis               ; x, in bytes
+  jc .done
+  push ax
+  inc di
+  inc di                        ; di = IMAGE_AXIS_Y
   xor cx, cx
-  shl bx, 1
-  rcl cx, 1
-  shl bx, 1
-  rcl cx, 1
-  shl bx, 1
-  rcl cx, 1
-  add ax, bx
-  adc dx, cx                    ; dx:ax = device x
-  test dx, dx
-  jns .x_on
-  ; bytes left of the screen are cut: skip = (7 - x) div 8 of them
-  mov si, ax                    ; si = low word of x
-  neg dx
-  neg ax
-  sbb dx, 0
-  add ax, 7
-  adc dx, 0
-  shr dx, 1
-  rcr ax, 1
-  shr dx, 1
-  rcr ax, 1
-  shr dx, 1
-  rcr ax, 1                     ; ax = skip, at most 12289
-  cmp ax, [image_bytes]
-  jae .refuse
-  sub [image_bytes], ax
-  add [image_first_byte], ax
-  shl ax, 1
-  shl ax, 1
-  shl ax, 1
-  add ax, si                    ; ax = x + 8 skip, 0..7
-  jmp .x_right
-.x_on:
-  jnz .refuse
-  cmp ax, SCREEN_WIDTH
-  jae .refuse
-.x_right:
-  ; the last byte's eight pixels stay on the screen
-  mov cx, ax
-  mov bx, SCREEN_WIDTH
-  sub bx, ax
-  shr bx, 1
-  shr bx, 1
-  shr bx, 1                     ; bx = whole bytes from x to the right edge
-  jz .refuse
-  cmp [image_bytes], bx
-  jbe .cut
-  mov [image_bytes], bx
-.cut:
-  mov dx, di
-  clc
-  ret
-.refuse:
-  stc
+  call image_axis               ; y, in rows
+  pop cx
+  mov dx, ax
+.done:
   ret
 
 ; orientation_fits and oriented_rows / oriented_bytes of
@@ -280,25 +220,13 @@ image_cut:
 image_orientation_fits:
   cmp word [driver_state + DS_scratch_segment], 0
   je .refuse
-  test si, si
-  js .refuse
-  test di, di
-  js .refuse
-  push dx
-  mov bl, al                    ; bl = code
-  lea ax, [si + 9]
-  push bx
-  lea bx, [di + 9]
-  mul bx                        ; cf = the product needs 32 bits
-  pop bx
-  pop dx
-  jc .refuse
-  cmp ax, 65528
-  jae .refuse                   ; the cleared area would reach the mirrored copy
+  mov bx, si
+  or bx, di
+  js .refuse                    ; a < 0 or b < 0
   cmp si, 8 * 127
   jge .refuse                   ; source rows of more than 127 bytes
+  test al, 1
   mov ax, si                    ; drawn rows and bytes: b + 1 and a / 8 + 1
-  test bl, 1
   mov bx, di
   jz .sizes
   cmp di, 8 * 127
@@ -314,7 +242,14 @@ image_orientation_fits:
   inc ax
   cmp ax, dx
   jne .refuse
-  clc
+  lea ax, [si + 9]
+  lea bx, [di + 9]
+  push dx
+  mul bx                        ; cf = the product needs 32 bits
+  pop dx
+  jc .refuse
+  cmp ax, 65528                 ; the cleared area would reach the mirrored copy
+  cmc                           ; at 65528 or more
   ret
 .refuse:
   stc
@@ -335,11 +270,11 @@ ENTRY draw_image
   mov ax, [arg_dy]
   add [driver_state + DS_current_y], ax
   mov cx, [arg_rows]
-  cmp cx, 1
-  jl .done
+  test cx, cx
+  jle .done
   mov dx, [arg_bytes]
-  cmp dx, 1
-  jl .done
+  test dx, dx
+  jle .done
   mov al, [arg_code]
   cmp al, 7
   ja .done

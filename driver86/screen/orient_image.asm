@@ -19,14 +19,15 @@ ORIENT_A        equ 0           ; a, the source's width - 1
 ORIENT_B        equ 2           ; b, its height - 1
 ORIENT_SRC      equ 4           ; offset of the next source row
 ORIENT_SRC_SEG  equ 6
-ORIENT_ROWS     equ 8           ; source rows left
-ORIENT_IN       equ 10          ; bytes of a source row, a / 8 + 1
-ORIENT_OUT      equ 12          ; offset of the output row or column start
-ORIENT_COLUMN   equ 14          ; byte of the output column within its row
-ORIENT_STEP     equ 16          ; output bytes from one source pixel to the next
-ORIENT_MASK     equ 18          ; byte: the output column's bit
-ORIENT_TURN     equ 19          ; byte: the turn, 1..3
-ORIENT_LOCALS   equ 20
+ORIENT_TURN     equ 8           ; byte: the turn, 1..3
+ORIENT_ROWS     equ 10          ; source rows left
+ORIENT_IN       equ 12          ; bytes of a source row, a / 8 + 1
+ORIENT_OUT      equ 14          ; offset of the output row (half turn), or of output row a or 0
+ORIENT_INDEX    equ 16          ; pixel of the output row where a source row starts
+ORIENT_STEP     equ 18          ; output bytes from one source pixel to the next (quarter)
+ORIENT_DIR      equ 20          ; added to ORIENT_INDEX after each row
+ORIENT_OUT_STEP equ 22          ; added to ORIENT_OUT after each row
+ORIENT_LOCALS   equ 24
 
 ; mcga::orient_image (screen/orient_image.cpp)
 ; In:  DX:DI = the source image (segment:offset), AX = a, BX = b, CL = code
@@ -37,13 +38,14 @@ ORIENT_LOCALS   equ 20
 ; Destroys: BX, CX, SI, DI, ES, flags
 orient_image:
   push bp
-  sub sp, ORIENT_LOCALS
+  xor bp, bp
+  times (ORIENT_LOCALS - 10) / 2 push bp  ; the locals past ORIENT_TURN, 0 to begin with
+  push cx                       ; ORIENT_TURN = cl
+  push dx                       ; ORIENT_SRC_SEG
+  push di                       ; ORIENT_SRC
+  push bx                       ; ORIENT_B
+  push ax                       ; ORIENT_A
   mov bp, sp
-  mov [bp + ORIENT_A], ax
-  mov [bp + ORIENT_B], bx
-  mov [bp + ORIENT_SRC], di
-  mov [bp + ORIENT_SRC_SEG], dx
-  mov [bp + ORIENT_TURN], cl
   shr ax, 1
   shr ax, 1
   shr ax, 1
@@ -52,6 +54,9 @@ orient_image:
   test cl, 4
   jz .turn
   ; ---- the mirror: last row first into the upper half
+  mul bx
+  add di, ax
+  mov si, di                    ; si = the last row (offsets wrap)
   cmp byte [driver_state + DS_scratch_use], SCRATCH_USE_SAVED_REGION
   jne .mark
   mov ax, [driver_state + DS_region_bytes_per_row]
@@ -63,12 +68,8 @@ orient_image:
 .mark:
   mov byte [driver_state + DS_scratch_use], SCRATCH_USE_ORIENTED_IMAGE
 .marked:
-  mov ax, [bp + ORIENT_B]
-  mul word [bp + ORIENT_IN]
-  mov si, [bp + ORIENT_SRC]
-  add si, ax                    ; si = the last row (offsets wrap)
   les di, [driver_state + DS_scratch_upper]
-  mov dx, [bp + ORIENT_B]
+  mov dx, bx
   inc dx                        ; dx = rows
   mov bx, [bp + ORIENT_IN]
   push ds
@@ -81,18 +82,13 @@ orient_image:
   dec dx
   jnz .copy_row
   pop ds
-  mov ax, [driver_state + DS_scratch_upper]
+  les ax, [driver_state + DS_scratch_upper]
   mov [bp + ORIENT_SRC], ax
-  mov ax, [driver_state + DS_scratch_upper_segment]
-  mov [bp + ORIENT_SRC_SEG], ax
-  mov al, [bp + ORIENT_TURN]
-  xor al, 2
-  and al, 3
-  mov [bp + ORIENT_TURN], al
-  jnz .turn
-  mov ax, [driver_state + DS_scratch_upper]
-  mov dx, [driver_state + DS_scratch_upper_segment]
-  jmp .return
+  mov [bp + ORIENT_SRC_SEG], es
+  mov dx, es                    ; dx:ax = the copy, if it is all
+  xor byte [bp + ORIENT_TURN], 2
+  and byte [bp + ORIENT_TURN], 3
+  jz .return
 .turn:
   ; ---- a turn: the lower half cleared, 2 (((((a + 9)(b + 9)) div 8) + 1)
   ; div 2 + 1) bytes, which covers the output with room to spare
@@ -110,43 +106,82 @@ orient_image:
   inc ax
   mov cx, ax                    ; cx = words
   les di, [driver_state + DS_scratch_buffer]
+  push di
   xor ax, ax
   rep stosw                     ; es = the ScratchBuffer from here on
+  pop bx                        ; bx = the output
   mov ax, [bp + ORIENT_B]
   inc ax
   mov [bp + ORIENT_ROWS], ax
-  mov al, [bp + ORIENT_TURN]
-  cmp al, 1
-  je .counter_clockwise
-  cmp al, 3
-  je .clockwise
+  cmp byte [bp + ORIENT_TURN], 2
+  jne .quarter
   ; ---- half turn: output row b - y is source row y read backwards; the
   ; output rows go up from row b, the output bit left from column a
+  mov ax, [bp + ORIENT_A]
+  mov [bp + ORIENT_INDEX], ax
+  mov ax, [bp + ORIENT_IN]
+  sub [bp + ORIENT_OUT_STEP], ax  ; a row up each time
   mov ax, [bp + ORIENT_B]
   mul word [bp + ORIENT_IN]
-  add ax, [driver_state + DS_scratch_buffer]
+  jmp .start
+.quarter:
+  mov ax, [bp + ORIENT_B]
+  shr ax, 1
+  shr ax, 1
+  shr ax, 1
+  inc ax                        ; ax = output row bytes, b / 8 + 1
+  mov [bp + ORIENT_STEP], ax
+  inc word [bp + ORIENT_DIR]
+  cmp byte [bp + ORIENT_TURN], 3
+  je .clockwise
+  ; ---- (y, a - x): source row y is output column y, from the left
+  ; rightwards, read from output row a upwards
+  neg word [bp + ORIENT_STEP]
+  mul word [bp + ORIENT_A]      ; ax = output row a
+  jmp .start
+.clockwise:
+  ; ---- (b - y, x): source row y is output column b - y, from the right
+  ; leftwards, read from output row 0 downwards
+  mov ax, [bp + ORIENT_B]
+  mov [bp + ORIENT_INDEX], ax
+  neg word [bp + ORIENT_DIR]
+  xor ax, ax
+.start:
+  add ax, bx
   mov [bp + ORIENT_OUT], ax
-  mov ax, [bp + ORIENT_A]
+  push ds
+  mov ds, [bp + ORIENT_SRC_SEG]
+.row:
+  mov ax, [bp + ORIENT_INDEX]
   mov cx, ax
   shr ax, 1
   shr ax, 1
   shr ax, 1
-  mov [bp + ORIENT_COLUMN], ax
+  add ax, [bp + ORIENT_OUT]
+  xchg ax, di                   ; di = the output byte of the row's first pixel
   and cl, 7
-  mov al, 0x80
-  shr al, cl
-  mov [bp + ORIENT_MASK], al
-  push ds
-  mov ds, [bp + ORIENT_SRC_SEG]
-.half_row:
+  mov ax, 0x8080                ; ah = source bit of column x
+  shr al, cl                    ; al = the output pixel's bit
   mov si, [bp + ORIENT_SRC]
-  mov di, [bp + ORIENT_OUT]
-  add di, [bp + ORIENT_COLUMN]
-  mov al, [bp + ORIENT_MASK]    ; al = output bit of column a - x
-  mov ah, 0x80                  ; ah = source bit of column x
+  mov bx, [bp + ORIENT_STEP]
   mov cx, [bp + ORIENT_A]
   inc cx                        ; pixels 0..a, never the tail bits
   mov dl, [si]                  ; dl = the source byte
+  cmp byte [bp + ORIENT_TURN], 2
+  je .half_pixel
+.quarter_pixel:                 ; 3+16+3+2+16+17 = 57 clocks, 68 when set
+  test dl, ah
+  jz .quarter_clear
+  or [es:di], al
+.quarter_clear:
+  add di, bx
+  ror ah, 1
+  jnc .quarter_same_source
+  inc si
+  mov dl, [si]                  ; (one byte past the row after its last pixel)
+.quarter_same_source:
+  loop .quarter_pixel
+  jmp .row_done
 .half_pixel:                    ; 3+16+2+16+2+16+17 = 72 clocks, 83 when set
   test dl, ah
   jz .half_clear
@@ -162,88 +197,16 @@ orient_image:
   dec di
 .half_same_output:
   loop .half_pixel
+.row_done:
   mov ax, [bp + ORIENT_IN]
   add [bp + ORIENT_SRC], ax
-  sub [bp + ORIENT_OUT], ax
+  mov ax, [bp + ORIENT_OUT_STEP]
+  add [bp + ORIENT_OUT], ax
+  mov ax, [bp + ORIENT_DIR]
+  add [bp + ORIENT_INDEX], ax
   dec word [bp + ORIENT_ROWS]
-  jnz .half_row
+  jnz .row
   pop ds
-  jmp .turned
-.counter_clockwise:
-  ; ---- (y, a - x): source row y is output column y, from the left
-  ; rightwards, read from output row a upwards
-  mov ax, [bp + ORIENT_B]
-  shr ax, 1
-  shr ax, 1
-  shr ax, 1
-  inc ax                        ; ax = output row bytes, b / 8 + 1
-  mov [bp + ORIENT_STEP], ax
-  neg word [bp + ORIENT_STEP]
-  mul word [bp + ORIENT_A]
-  add ax, [driver_state + DS_scratch_buffer]
-  mov [bp + ORIENT_OUT], ax     ; output row a
-  mov word [bp + ORIENT_COLUMN], 0
-  mov byte [bp + ORIENT_MASK], 0x80
-  jmp .quarter
-.clockwise:
-  ; ---- (b - y, x): source row y is output column b - y, from the right
-  ; leftwards, read from output row 0 downwards
-  mov ax, [bp + ORIENT_B]
-  mov cx, ax
-  shr ax, 1
-  shr ax, 1
-  shr ax, 1
-  mov [bp + ORIENT_COLUMN], ax
-  inc ax
-  mov [bp + ORIENT_STEP], ax
-  and cl, 7
-  mov al, 0x80
-  shr al, cl
-  mov [bp + ORIENT_MASK], al
-  mov ax, [driver_state + DS_scratch_buffer]
-  mov [bp + ORIENT_OUT], ax
-.quarter:
-  push ds
-  mov ds, [bp + ORIENT_SRC_SEG]
-.quarter_row:
-  mov si, [bp + ORIENT_SRC]
-  mov di, [bp + ORIENT_OUT]
-  add di, [bp + ORIENT_COLUMN]
-  mov al, [bp + ORIENT_MASK]    ; al = the output column's bit
-  mov ah, 0x80                  ; ah = source bit of column x
-  mov bx, [bp + ORIENT_STEP]
-  mov cx, [bp + ORIENT_A]
-  inc cx
-  mov dl, [si]                  ; dl = the source byte
-.quarter_pixel:                 ; 3+16+3+2+16+17 = 57 clocks, 68 when set
-  test dl, ah
-  jz .quarter_clear
-  or [es:di], al
-.quarter_clear:
-  add di, bx
-  ror ah, 1
-  jnc .quarter_same_source
-  inc si
-  mov dl, [si]                  ; (one byte past the row after its last pixel)
-.quarter_same_source:
-  loop .quarter_pixel
-  mov ax, [bp + ORIENT_IN]
-  add [bp + ORIENT_SRC], ax
-  cmp byte [bp + ORIENT_TURN], 1
-  jne .column_left
-  ror byte [bp + ORIENT_MASK], 1
-  jnc .quarter_next
-  inc word [bp + ORIENT_COLUMN]
-  jmp .quarter_next
-.column_left:
-  rol byte [bp + ORIENT_MASK], 1
-  jnc .quarter_next
-  dec word [bp + ORIENT_COLUMN]
-.quarter_next:
-  dec word [bp + ORIENT_ROWS]
-  jnz .quarter_row
-  pop ds
-.turned:
   mov ax, [driver_state + DS_scratch_buffer]
   mov dx, [driver_state + DS_scratch_segment]
 .return:

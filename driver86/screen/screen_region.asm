@@ -7,6 +7,50 @@
 
 cpu 8086                        ; NASM refuses any later instruction here
 
+; The rows of a region copied, a word at a time, the odd byte last.
+; In:  DS:SI = the first source byte, ES:DI = the first destination byte,
+;      AX = bytes a row, DX = rows (1 or more), BX = from a source row's
+;      end to the next, BP = from a destination row's end to the next
+; Destroys: CX, DX, SI, DI, flags
+region_copy:
+  mov cx, ax
+  shr cx, 1
+  rep movsw
+  adc cx, cx
+  rep movsb
+  add si, bx
+  add di, bp
+  dec dx
+  jnz region_copy
+  ret
+
+; One axis of save_region's cut to the screen: reversed corners or corners
+; that miss it leave nothing.
+; In:  AX = v1, CX = v2, BX = the screen's last pixel or row
+; Out: CF clear: AX = v1 cut to 0 or more, CX = v2 cut to BX at most; CF
+;      set: nothing
+; Destroys: flags
+region_cut:
+  cmp ax, cx
+  jg .none
+  test cx, cx
+  js .none
+  cmp ax, bx
+  jg .none
+  test ax, ax
+  jns .low
+  xor ax, ax
+.low:
+  cmp cx, bx
+  jle .high
+  mov cx, bx
+.high:
+  clc
+  ret
+.none:
+  stc
+  ret
+
 ; mcga::save_region (screen/screen_region.cpp)
 ; Entry 49. In: [arg_x1], [arg_y1], [arg_x2], [arg_y2] device pixels.
 ; The record is marked saved (and the ScratchBuffer its region's) before
@@ -20,46 +64,27 @@ ENTRY save_region
   test ax, ax
   jz .done
   mov es, ax
-  mov byte [driver_state + DS_region_saved], 1
+  mov al, SCRATCH_USE_SAVED_REGION  ; 1, the saved mark too
+  mov [driver_state + DS_region_saved], al
+  mov [driver_state + DS_scratch_use], al
   xor ax, ax
   mov [driver_state + DS_region_address], ax
   mov [driver_state + DS_region_bytes_per_row], ax
   mov [driver_state + DS_region_rows], ax
-  mov byte [driver_state + DS_scratch_use], SCRATCH_USE_SAVED_REGION
+  ; cut to the screen: x1 at least 0, x2 at most 639, the same for y
+  mov ax, [arg_y1]
+  mov cx, [arg_y2]
+  mov bx, SCREEN_MAX_Y
+  call region_cut
+  jc .done
+  mov dx, cx
+  push ax                       ; y1
   mov ax, [arg_x1]
-  mov bx, [arg_y1]
   mov cx, [arg_x2]
-  mov dx, [arg_y2]
-  cmp ax, cx
-  jg .done
-  cmp bx, dx
-  jg .done
-  ; cut to the screen: x1 at least 0, x2 at most 639, the same for y (a
-  ; corner that misses it leaves nothing)
-  cmp cx, 0
-  jl .done
-  cmp ax, SCREEN_MAX_X
-  jg .done
-  cmp dx, 0
-  jl .done
-  cmp bx, SCREEN_MAX_Y
-  jg .done
-  test ax, ax
-  jns .x1
-  xor ax, ax
-.x1:
-  cmp cx, SCREEN_MAX_X
-  jle .x2
-  mov cx, SCREEN_MAX_X
-.x2:
-  test bx, bx
-  jns .y1
-  xor bx, bx
-.y1:
-  cmp dx, SCREEN_MAX_Y
-  jle .y2
-  mov dx, SCREEN_MAX_Y
-.y2:
+  mov bx, SCREEN_MAX_X
+  call region_cut
+  pop bx                        ; bx = y1, dx = y2
+  jc .done
   shr ax, 1
   shr ax, 1
   shr ax, 1                     ; ax = first byte of the row
@@ -74,7 +99,7 @@ ENTRY save_region
   shl bx, 1
   add ax, [row_offset + bx]
   mov [driver_state + DS_region_address], ax
-  mov si, ax                    ; si = the region's top-left byte
+  xchg ax, si                   ; si = the region's top-left byte
   push dx
   mov ax, SCRATCH_BYTES
   xor dx, dx
@@ -82,26 +107,21 @@ ENTRY save_region
   pop dx
   cmp dx, ax
   jbe .rows
-  mov dx, ax
+  xchg ax, dx
 .rows:
   mov [driver_state + DS_region_rows], dx
   xor di, di                    ; es:di = the ScratchBuffer's start
   mov bx, BYTES_PER_ROW
   sub bx, cx                    ; bx = from a row's end to the next row
-  mov ax, cx
+  xchg ax, cx                   ; ax = bytes per row
+  push bp
+  xor bp, bp
   push ds
   mov cx, FRAME_BUFFER_SEGMENT
   mov ds, cx
-.row:                           ; a word at a time, the odd byte last
-  mov cx, ax
-  shr cx, 1
-  rep movsw
-  adc cx, cx
-  rep movsb
-  add si, bx
-  dec dx
-  jnz .row
+  call region_copy
   pop ds
+  pop bp
 .done:
   EXIT
 END_ENTRY
@@ -112,54 +132,34 @@ END_ENTRY
 ; another use.
 ; Destroys: AX, BX, CX, DX, ES
 ENTRY restore_region
-  cmp byte [driver_state + DS_region_saved], 0
-  je .done
-  mov byte [driver_state + DS_region_saved], 0
-  mov ax, [driver_state + DS_scratch_segment]
-  test ax, ax
+  xor ax, ax
+  xchg al, [driver_state + DS_region_saved]  ; the region is written back once
+  test al, al
   jz .done
+  mov cx, [driver_state + DS_scratch_segment]
+  jcxz .done
   cmp byte [driver_state + DS_scratch_use], SCRATCH_USE_SAVED_REGION
   jne .done
   mov dx, [driver_state + DS_region_rows]
   test dx, dx
   jz .done
-  mov cx, FRAME_BUFFER_SEGMENT
-  mov es, cx
+  mov ax, FRAME_BUFFER_SEGMENT
+  mov es, ax
   mov di, [driver_state + DS_region_address]
-  mov cx, [driver_state + DS_region_bytes_per_row]
-  mov bx, BYTES_PER_ROW
-  sub bx, cx
+  mov ax, [driver_state + DS_region_bytes_per_row]
+  push bp
+  mov bp, BYTES_PER_ROW
+  sub bp, ax
+  xor bx, bx
   push ds
   xor si, si
-  mov ds, ax                    ; ds:si = the saved bytes
-  mov ax, cx
-.row:                           ; a word at a time, the odd byte last
-  mov cx, ax
-  shr cx, 1
-  rep movsw
-  adc cx, cx
-  rep movsb
-  add di, bx
-  dec dx
-  jnz .row
+  mov ds, cx                    ; ds:si = the saved bytes
+  call region_copy
   pop ds
+  pop bp
 .done:
   EXIT
 END_ENTRY
-
-; The words of the given number of captured rows, 40 a row.
-; In:  AX = rows (at most 204).  Out: AX = 40 rows.  Destroys: flags
-capture_words:
-  push cx
-  shl ax, 1
-  shl ax, 1
-  shl ax, 1
-  mov cx, ax
-  shl ax, 1
-  shl ax, 1
-  add ax, cx
-  pop cx
-  ret
 
 ; mcga::capture_rows (screen/screen_region.cpp)
 ; Entry 51. In: [arg_first_row], [arg_row_count], [arg_descriptor] far.
@@ -170,76 +170,66 @@ capture_words:
 ; Destroys: AX, BX, CX, DX, ES
 ENTRY capture_rows
   les di, [arg_descriptor]       ; byte writes: the offsets wrap within the segment
-  mov ax, [driver_state + DS_scratch_buffer]
+  mov si, driver_state + DS_scratch_buffer
+  movsb
+  movsb
+  movsb
+  movsb                         ; the ScratchBuffer's offset and segment
+  mov al, BYTES_PER_ROW
   stosb
-  mov al, ah
-  stosb
-  mov ax, [driver_state + DS_scratch_segment]
-  stosb
-  mov al, ah
-  stosb
-  mov ax, BYTES_PER_ROW
-  stosb
-  mov al, ah
+  mov al, 0
   stosb
   mov ax, [driver_state + DS_scratch_segment]
   test ax, ax
   jz .done
   mov es, ax
   mov cx, [arg_row_count]
-  cmp cx, 0
+  test cx, cx
   jle .done
   cmp cx, MAX_CAPTURED_ROWS
   jle .count
   mov cx, MAX_CAPTURED_ROWS
 .count:
   mov byte [driver_state + DS_scratch_use], SCRATCH_USE_CAPTURED_ROWS
-  mov dx, cx                    ; dx = n
-  mov ax, cx
-  call capture_words
-  push ax                       ; the words of n rows
+  mov si, cx                    ; si = n
   ; the rows first .. first + n - 1 that lie on the screen
-  xor cx, cx                    ; cx = from - first
+  xor ax, ax                    ; ax = from - first
+  cwd                           ; dx = rows to copy
   mov bx, [arg_first_row]
   cmp bx, SCREEN_MAX_Y
-  jg .none
-  add dx, bx
-  dec dx                        ; dx = last row, no wrap below 480
+  jg .fill                      ; none
+  lea dx, [bx + si - 1]         ; dx = last row, no wrap below 480
   cmp dx, SCREEN_MAX_Y
   jle .last
   mov dx, SCREEN_MAX_Y
 .last:
   test bx, bx
   jns .from
-  mov cx, bx
-  neg cx                        ; from - first = -first
+  sub ax, bx
   xor bx, bx                    ; from = 0
 .from:
-  cmp bx, dx
-  jg .none
   sub dx, bx
-  inc dx                        ; dx = rows to copy
-  jmp .fill
-.none:
-  xor cx, cx
-  xor dx, dx
+  inc dx                        ; dx = rows to copy, at most 204
+  jg .fill
+  xor ax, ax                    ; none
+  cwd
 .fill:
   ; the copy's bytes are cleared only where no row is copied: before the
   ; first copied row and after the last, the same bytes in the end
-  mov ax, cx
-  call capture_words
-  mov cx, ax                    ; cx = words before the copied rows
-  mov ax, dx
-  call capture_words
-  mov dx, ax                    ; dx = words copied
-  pop ax
-  sub ax, cx
+  mov cl, BYTES_PER_ROW / 2
+  mul cl                        ; ax = words before the copied rows (from - first < 204)
+  xchg ax, dx
+  mul cl                        ; ax = words copied
+  xchg ax, si
+  mul cl                        ; ax = the words of n rows
+  sub ax, si
   sub ax, dx
-  push ax                       ; the words after them
+  push ax                       ; the words after the copied rows
+  mov cx, dx
   mov di, [driver_state + DS_scratch_buffer]
   xor ax, ax
   rep stosw
-  mov cx, dx
+  mov cx, si
   jcxz .tail
   shl bx, 1
   mov si, [row_offset + bx]     ; si = row `from`
@@ -248,9 +238,9 @@ ENTRY capture_rows
   mov ds, ax
   rep movsw
   pop ds
+  xor ax, ax
 .tail:
   pop cx
-  xor ax, ax
   rep stosw
 .done:
   EXIT
