@@ -1,12 +1,15 @@
-// mcga640_speed_report: the speed figures of the raster paths as one table,
-// each with its goal and its ratio to an anchor, and sweeps that show how
-// the cost grows. tools/bench.sh builds it in Release and runs it.
+// mcga640_speed_report: the speed figures of the raster paths as tables,
+// each with its ratio to an anchor, and sweeps that show how the cost grows.
+// tools/bench.sh builds it in Release and runs it.
 //
-// The image's figures are instructions the emulator executes per entry call
-// (a `rep` iteration counts as one), the same on every run. Their anchors
-// are the least a 386 can do for the job: 9,600 dword stores for a full
-// screen, three instructions per dword (NOT, add, loop) for inverting it,
-// 6.8 instructions per pixel for a hand-written 16-bit Bresenham.
+// The image's goals are set in estimated 8086 clocks (print_clocks): its
+// fills against REP STOSW, its inverts against NOT unrolled by 16, its lines
+// against a plain per-pixel Bresenham, all run the same way in the same
+// report. The image's instruction counts (a `rep` iteration counts as one)
+// are shown beside them, against what a 386 needs at least for the job
+// (9,600 dword stores for a full screen, three instructions per dword for
+// inverting it, 6.8 instructions per pixel for a 16-bit Bresenham), with no
+// goal: the image is 8086 code and stores words.
 //
 // The native figures are wall times, the minimum over several batches;
 // their anchors are measured in the same run: memset of the 38,400 bytes,
@@ -276,9 +279,9 @@ void print_entry_clocks(Image& img, const std::string& path) {
         {"draw_image 64 x 64 at x = 101, code 0", "draw_image", image_words, 64, "row", {{"move_to", {101, 100}}}},
         {"draw_image 64 x 64 at x = 101, code 1", "draw_image", turned_words, 64, "row", {{"move_to", {101, 100}}}},
         {"update_cursor, crosshair moved", "update_cursor", {1, 300, 200}, 0, "",
-         {{"set_cursor_kind", {0, 20}}, {"update_cursor", {1, 100, 100}}}},
-        {"update_cursor, arrow moved", "update_cursor", {1, 301, 200}, 0, "",
          {{"set_cursor_kind", {1, 20}}, {"update_cursor", {1, 100, 100}}}},
+        {"update_cursor, arrow moved", "update_cursor", {1, 301, 200}, 0, "",
+         {{"set_cursor_kind", {0, 20}}, {"update_cursor", {1, 100, 100}}}},
     };
     std::printf("\n| call | instr | clocks | pixels set | clocks/px | clocks per unit |\n|---|---|---|---|---|---|\n");
     for (const Row& r : rows) {
@@ -332,22 +335,26 @@ void print_clocks(const std::string& path, const std::vector<Seg>& lines200, int
         bool xor_mode;
         double anchor;
         const char* anchor_text;
+        double goal;  // the ratio to the anchor, at most
     };
     const std::vector<Fig> figs = {
-        {"clear_rect full screen", "clear_rect", {0, 0, 639, 479}, false, fill, "REP STOSW"},
-        {"fill_rect full screen, OR mode", "fill_rect", {0, 0, 639, 479}, false, fill, "REP STOSW"},
-        {"invert_rect full screen", "invert_rect", {0, 0, 639, 479}, false, invert, "NOT unrolled"},
-        {"fill_rect full screen, XOR mode", "fill_rect", {0, 0, 639, 479}, true, invert, "NOT unrolled"},
+        {"clear_rect full screen", "clear_rect", {0, 0, 639, 479}, false, fill, "REP STOSW", 1.05},
+        {"fill_rect full screen, OR mode", "fill_rect", {0, 0, 639, 479}, false, fill, "REP STOSW", 1.05},
+        {"invert_rect full screen", "invert_rect", {0, 0, 639, 479}, false, invert, "NOT unrolled", 1.05},
+        {"fill_rect full screen, XOR mode", "fill_rect", {0, 0, 639, 479}, true, invert, "NOT unrolled", 1.05},
     };
-    std::printf("\nImage %s:\n\n| figure | instr | clocks | assumed instr | anchor | ratio |\n"
-                "|---|---|---|---|---|---|\n", path.c_str());
+    const auto met = [](double ratio, double goal) { return ratio <= goal ? "yes" : "no"; };
+    std::printf("\nImage %s:\n\n| figure | instr | clocks | assumed instr | anchor | ratio | goal | met |\n"
+                "|---|---|---|---|---|---|---|---|\n", path.c_str());
     for (const Fig& f : figs) {
         if (f.xor_mode) img.count("set_xor_mode", {});
         const auto [clocks, assumed] = img.clocks(f.entry, f.words);
         const uint64_t instr = img.engine().last_instructions();
         if (f.xor_mode) img.count("set_or_mode", {});
-        std::printf("| %s | %s | %s | %s | %s | %.3f |\n", f.label, num(double(instr)).c_str(), num(double(clocks)).c_str(),
-                    num(double(assumed)).c_str(), f.anchor_text, clocks / f.anchor);
+        const double ratio = clocks / f.anchor;
+        std::printf("| %s | %s | %s | %s | %s | %.3f | <= %.2f | %s |\n", f.label, num(double(instr)).c_str(),
+                    num(double(clocks)).c_str(), num(double(assumed)).c_str(), f.anchor_text, ratio, f.goal,
+                    met(ratio, f.goal));
     }
     uint64_t clocks = 0, assumed = 0, instr = 0;
     for (const Seg& l : lines200) {
@@ -357,8 +364,9 @@ void print_clocks(const std::string& path, const std::vector<Seg>& lines200, int
         assumed += a;
         instr += img.engine().last_instructions();
     }
-    std::printf("| 200 seeded lines, a pixel | %.2f | %.1f | %.2f | Bresenham | %.3f |\n", double(instr) / px200,
-                double(clocks) / px200, double(assumed) / px200, double(clocks) / px200 / per_px);
+    double ratio = double(clocks) / px200 / per_px;
+    std::printf("| 200 seeded lines, a pixel | %.2f | %.1f | %.2f | Bresenham | %.3f | <= 0.75 | %s |\n",
+                double(instr) / px200, double(clocks) / px200, double(assumed) / px200, ratio, met(ratio, 0.75));
     clocks = assumed = instr = 0;
     for (const Seg& l : lines200) {
         const auto [c, a] = img.clocks("dashed_line", {static_cast<uint16_t>(l.x1), static_cast<uint16_t>(l.y1),
@@ -367,8 +375,9 @@ void print_clocks(const std::string& path, const std::vector<Seg>& lines200, int
         assumed += a;
         instr += img.engine().last_instructions();
     }
-    std::printf("| 200 seeded dashed lines, a pixel | %.2f | %.1f | %.2f | Bresenham | %.3f |\n", double(instr) / px200,
-                double(clocks) / px200, double(assumed) / px200, double(clocks) / px200 / per_px);
+    ratio = double(clocks) / px200 / per_px;
+    std::printf("| 200 seeded dashed lines, a pixel | %.2f | %.1f | %.2f | Bresenham | %.3f | <= 0.90 | %s |\n",
+                double(instr) / px200, double(clocks) / px200, double(assumed) / px200, ratio, met(ratio, 0.90));
     print_entry_clocks(img, path);
 }
 
@@ -399,25 +408,25 @@ int main(int argc, char** argv) {
         Image img;
         std::vector<Row> rows;
         const double stores = 9600, invert = 3 * 9600, bresenham = 6.8;
-        rows.push_back({"clear_rect full screen", double(img.count("clear_rect", {0, 0, 639, 479})), "instr", 10080,
+        rows.push_back({"clear_rect full screen", double(img.count("clear_rect", {0, 0, 639, 479})), "instr", 0,
                         stores, "9,600 dword stores"});
         rows.push_back({"fill_rect full screen, OR mode", double(img.count("fill_rect", {0, 0, 639, 479})), "instr",
-                        10080, stores, "9,600 dword stores"});
-        rows.push_back({"invert_rect full screen", double(img.count("invert_rect", {0, 0, 639, 479})), "instr", 30000,
+                        0, stores, "9,600 dword stores"});
+        rows.push_back({"invert_rect full screen", double(img.count("invert_rect", {0, 0, 639, 479})), "instr", 0,
                         invert, "3 instr per dword"});
         img.count("set_xor_mode", {});
         rows.push_back({"fill_rect full screen, XOR mode", double(img.count("fill_rect", {0, 0, 639, 479})), "instr",
-                        30000, invert, "3 instr per dword"});
+                        0, invert, "3 instr per dword"});
         img.count("set_or_mode", {});
-        rows.push_back({"line (0,0)-(639,479)", double(img.count("line", {0, 0, 639, 479})) / 640, "instr/px", 5.0,
+        rows.push_back({"line (0,0)-(639,479)", double(img.count("line", {0, 0, 639, 479})) / 640, "instr/px", 0,
                         bresenham, "6.8 instr/px"});
         rows.push_back({"dashed_line (0,0)-(639,479)", double(img.count("dashed_line", {0, 0, 639, 479})) / 640,
-                        "instr/px", 6.0, bresenham, "6.8 instr/px"});
-        rows.push_back({"200 seeded lines", double(img.lines("line", lines200)) / px200, "instr/px", 5.0, bresenham,
+                        "instr/px", 0, bresenham, "6.8 instr/px"});
+        rows.push_back({"200 seeded lines", double(img.lines("line", lines200)) / px200, "instr/px", 0, bresenham,
                         "6.8 instr/px"});
-        rows.push_back({"200 seeded dashed lines", double(img.lines("dashed_line", lines200)) / px200, "instr/px", 6.0,
+        rows.push_back({"200 seeded dashed lines", double(img.lines("dashed_line", lines200)) / px200, "instr/px", 0,
                         bresenham, "6.8 instr/px"});
-        print_table("Real-mode image (emulator instruction counts, whole entry calls)", rows);
+        print_table("Image instruction counts (emulator, whole entry calls; the goals are in 8086 clocks, below)", rows);
 
         // Entries that draw through the spans, lines and points above.
         std::printf("\nImage: entries that draw through the spans and lines (per pixel set, on a cleared screen)\n\n");
