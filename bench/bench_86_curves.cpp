@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
+#include "image_bench.h"
 #include "emu/emulator86.h"
 #include "emu/emulator_engine.h"
 #include "lib/engine/host.h"
@@ -52,34 +52,18 @@ const CurveCall kCurveCalls[] = {
 void Curves86Entry(benchmark::State& state) {
     const CurveCall& c = kCurveCalls[state.range(0)];
     state.SetLabel(c.label);
-    const mcga::EntrySpec* e = host::find_entry(c.entry);
-    if (!e || !host::image86().implemented[e->number]) {
-        state.SkipWithError("entry not in MCGA640.DRV");
-        return;
-    }
-    auto engine = std::make_unique<host::EmulatorEngine>();
-    host::EmulatorEngine& emu = *engine;
-    host::Session s(std::move(engine));
-    bench::prepare_image_session(s, c.zoom);
-    if (c.zoom != 1)
-        s.call("set_clip_window", {0, 0, static_cast<uint16_t>(640 * c.zoom - 1), static_cast<uint16_t>(480 * c.zoom - 1)});
-    if (c.xor_mode) s.call("set_xor_mode", {});
+    const mcga::EntrySpec* e = bench::image_entry(state, c.entry);
+    if (!e) return;
+    bench::ImageBench b(c.zoom, c.xor_mode);
     std::vector<uint16_t> words = c.words;
     if (!c.points.empty()) {
         std::vector<uint16_t> far;
-        host::push_far(far, s.place_words(c.points));
+        host::push_far(far, b.session().place_words(c.points));
         words.insert(words.begin() + 1, far.begin(), far.end());
     }
-    emu.count_instructions(true);
-    emu.count_clocks(true);
-    uint64_t instructions = 0, clocks = 0;
-    for (auto _ : state) {
-        s.call(e->number, words);
-        instructions = emu.last_instructions();
-        clocks = emu.last_clocks();
-    }
-    state.counters["instructions"] = static_cast<double>(instructions);
-    state.counters["clocks"] = static_cast<double>(clocks);
+    bench::Counts last;
+    for (auto _ : state) last = b.call(e->number, words);
+    bench::report(state, last);
 }
 BENCHMARK(Curves86Entry)->DenseRange(0, static_cast<int>(std::size(kCurveCalls)) - 1);
 

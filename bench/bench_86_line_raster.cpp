@@ -12,7 +12,7 @@
 #include <random>
 #include <vector>
 
-#include "bench_support.h"
+#include "image_bench.h"
 #include "emu/emulator86.h"
 #include "emu/emulator_engine.h"
 #include "lib/engine/host.h"
@@ -76,17 +76,12 @@ uint64_t pixels(const Line& l) {
 void LineRaster86(benchmark::State& state) {
     const Row& r = kRows[state.range(0)];
     state.SetLabel(r.label);
-    auto engine = std::make_unique<host::EmulatorEngine>();
-    host::EmulatorEngine& emu = *engine;
-    host::Session s(std::move(engine));
-    bench::prepare_image_session(s);
-    if (r.xor_mode) s.call("set_xor_mode", {});
+    bench::ImageBench b(1, r.xor_mode);
+    host::EmulatorEngine& emu = b.emu();
     const uint16_t at = host::image86().symbol(r.dashed ? "dashed_line_raster" : "solid_line_raster");
     const std::vector<Line> ls = r.one ? std::vector<Line>{r.single} : lines(r.off_screen);
     uint64_t px = 0;
     for (const Line& l : ls) px += pixels(l);
-    emu.count_instructions(true);
-    emu.count_clocks(true);
     uint64_t instructions = 0, clocks = 0;
     for (auto _ : state) {
         const uint64_t before = emu.last_instructions(), clocks_before = emu.last_clocks();

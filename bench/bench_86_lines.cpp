@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "bench_support.h"
+#include "image_bench.h"
 #include "emu/emulator86.h"
 #include "emu/emulator_engine.h"
 #include "lib/engine/host.h"
@@ -53,27 +53,16 @@ const LineCall kLineCalls[] = {
 void Lines86Entry(benchmark::State& state) {
     const LineCall& c = kLineCalls[state.range(0)];
     state.SetLabel(c.label);
-    const mcga::EntrySpec* e = host::find_entry(c.entry);
-    if (!e || !host::image86().implemented[e->number]) {
-        state.SkipWithError("entry not in MCGA640.DRV");
-        return;
-    }
-    auto engine = std::make_unique<host::EmulatorEngine>();
-    host::EmulatorEngine& emu = *engine;
-    host::Session s(std::move(engine));
-    bench::prepare_image_session(s, c.zoom);
-    s.call("set_clip_window", c.clip);
-    emu.count_instructions(true);
-    emu.count_clocks(true);
-    uint64_t instructions = 0, clocks = 0;
+    const mcga::EntrySpec* e = bench::image_entry(state, c.entry);
+    if (!e) return;
+    bench::ImageBench b(c.zoom);
+    b.session().call("set_clip_window", c.clip);
+    bench::Counts last;
     for (auto _ : state) {
-        s.call("move_to", {110, 110});
-        s.call(e->number, c.words);
-        instructions = emu.last_instructions();
-        clocks = emu.last_clocks();
+        b.session().call("move_to", {110, 110});
+        last = b.call(e->number, c.words);
     }
-    state.counters["instructions"] = static_cast<double>(instructions);
-    state.counters["clocks"] = static_cast<double>(clocks);
+    bench::report(state, last);
 }
 BENCHMARK(Lines86Entry)->DenseRange(0, static_cast<int>(std::size(kLineCalls)) - 1);
 

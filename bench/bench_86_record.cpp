@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
+#include "image_bench.h"
 #include "emu/emulator86.h"
 #include "lib/engine/host.h"
 #include "lib/log/replay.h"
@@ -36,28 +36,15 @@ const RecordedCall kCalls[] = {
 void run(benchmark::State& state, bool recording) {
     const RecordedCall& c = kCalls[state.range(0)];
     state.SetLabel(std::string(c.label) + (recording ? ", MCGA640R.DRV" : ", MCGA640.DRV"));
-    const mcga::EntrySpec* e = host::find_entry(c.entry);
-    if (!e || !host::image86().implemented[e->number]) {
-        state.SkipWithError("entry not in MCGA640.DRV");
-        return;
-    }
-    auto engine = recording ? std::make_unique<host::EmulatorEngine>(host::record_image_path()) : std::make_unique<host::EmulatorEngine>();
-    host::EmulatorEngine& emu = *engine;
-    host::Session s(std::move(engine));
-    bench::prepare_image_session(s);
+    const mcga::EntrySpec* e = bench::image_entry(state, c.entry);
+    if (!e) return;
+    bench::ImageBench b(1, false, recording ? host::record_image_path() : host::default_image_path());
     std::vector<uint16_t> words;
-    if (!c.text.empty()) host::push_far(words, s.place_lstring(c.text));
+    if (!c.text.empty()) host::push_far(words, b.session().place_lstring(c.text));
     words.insert(words.end(), c.words.begin(), c.words.end());
-    emu.count_instructions(true);
-    emu.count_clocks(true);
-    uint64_t instructions = 0, clocks = 0;
-    for (auto _ : state) {
-        s.call(e->number, words);
-        instructions = emu.last_instructions();
-        clocks = emu.last_clocks();
-    }
-    state.counters["instructions"] = static_cast<double>(instructions);
-    state.counters["clocks"] = static_cast<double>(clocks);
+    bench::Counts last;
+    for (auto _ : state) last = b.call(e->number, words);
+    bench::report(state, last);
 }
 
 void Record86Plain(benchmark::State& state) { run(state, false); }

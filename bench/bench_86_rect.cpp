@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
+#include "image_bench.h"
 #include "emu/emulator86.h"
 #include "emu/emulator_engine.h"
 #include "lib/engine/host.h"
@@ -38,23 +38,12 @@ const RectCall kRectCalls[] = {
 void Rect86Entry(benchmark::State& state) {
     const RectCall& c = kRectCalls[state.range(0)];
     state.SetLabel(c.label);
-    const mcga::EntrySpec* e = host::find_entry(c.entry);
-    if (!e || !host::image86().implemented[e->number]) {
-        state.SkipWithError("entry not in MCGA640.DRV");
-        return;
-    }
-    auto engine = std::make_unique<host::EmulatorEngine>();
-    host::EmulatorEngine& emu = *engine;
-    host::Session s(std::move(engine));
-    bench::prepare_image_session(s);
-    if (c.xor_mode) s.call("set_xor_mode", {});
-    emu.count_instructions(true);
-    uint64_t instructions = 0;
-    for (auto _ : state) {
-        s.call(e->number, c.words);
-        instructions = emu.last_instructions();
-    }
-    state.counters["instructions"] = static_cast<double>(instructions);
+    const mcga::EntrySpec* e = bench::image_entry(state, c.entry);
+    if (!e) return;
+    bench::ImageBench b(1, c.xor_mode);
+    bench::Counts last;
+    for (auto _ : state) last = b.call(e->number, c.words);
+    bench::report(state, last);
 }
 BENCHMARK(Rect86Entry)->DenseRange(0, static_cast<int>(std::size(kRectCalls)) - 1);
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
+#include "image_bench.h"
 #include "emu/emulator86.h"
 #include "emu/emulator_engine.h"
 #include "lib/engine/host.h"
@@ -57,32 +57,21 @@ const ScreenCall kCalls[] = {
 void Screen86Entry(benchmark::State& state) {
     const ScreenCall& c = kCalls[state.range(0)];
     state.SetLabel(c.label);
-    const mcga::EntrySpec* e = host::find_entry(c.entry);
-    if (!e || !host::image86().implemented[e->number]) {
-        state.SkipWithError("entry not in MCGA640.DRV");
-        return;
-    }
-    auto engine = std::make_unique<host::EmulatorEngine>();
-    host::EmulatorEngine& emu = *engine;
-    host::Session s(std::move(engine));
-    bench::prepare_image_session(s);
-    if (c.xor_mode) s.call("set_xor_mode", {});
+    const mcga::EntrySpec* e = bench::image_entry(state, c.entry);
+    if (!e) return;
+    bench::ImageBench b(1, c.xor_mode);
+    host::Session& s = b.session();
     std::vector<uint16_t> words;
     if (c.image) host::push_far(words, s.place(image64()));
     words.insert(words.end(), c.words.begin(), c.words.end());
     if (std::string(c.entry) == "capture_rows") host::push_far(words, s.reserve(6));
-    emu.count_instructions(true);
-    emu.count_clocks(true);
-    uint64_t instructions = 0, clocks = 0;
+    bench::Counts last;
     for (auto _ : state) {
         if (c.before) s.call(c.before, c.before_words);
         if (c.image) s.call("move_to", {0, 0});
-        s.call(e->number, words);
-        instructions = emu.last_instructions();
-        clocks = emu.last_clocks();
+        last = b.call(e->number, words);
     }
-    state.counters["instructions"] = static_cast<double>(instructions);
-    state.counters["clocks"] = static_cast<double>(clocks);
+    bench::report(state, last);
 }
 BENCHMARK(Screen86Entry)->DenseRange(0, static_cast<int>(std::size(kCalls)) - 1)->Iterations(3);
 

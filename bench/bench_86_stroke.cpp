@@ -12,21 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
+#include "image_bench.h"
 #include "emu/emulator86.h"
 #include "emu/emulator_engine.h"
 #include "lib/engine/host.h"
 
 namespace {
-
-struct Measured {
-    uint64_t instructions = 0, clocks = 0;
-};
-
-Measured measure(host::Session& s, host::EmulatorEngine& emu, const std::vector<uint16_t>& words) {
-    s.call("stroke_text", words);
-    return {emu.last_instructions(), emu.last_clocks()};
-}
 
 std::vector<uint16_t> stroke_words(host::Session& s, uint8_t code, int copies, int x, int y, int size) {
     std::vector<uint8_t> str(1, static_cast<uint8_t>(copies));
@@ -51,22 +42,18 @@ const GlyphCase kGlyphs[] = {
 void Stroke86Glyph(benchmark::State& state) {
     const GlyphCase& g = kGlyphs[state.range(0)];
     state.SetLabel(g.label);
-    auto engine = std::make_unique<host::EmulatorEngine>();
-    host::EmulatorEngine& emu = *engine;
-    host::Session s(std::move(engine));
-    bench::prepare_image_session(s);
+    bench::ImageBench image;
+    host::Session& s = image.session();
     // 17 glyphs of 24 pixels fit the screen's width; a column of 15 at 30 a
     // line its height.
     const bool vertical = g.size < 0;
     const int copies = vertical ? 15 : 17;
     const std::vector<uint16_t> one = stroke_words(s, g.code, 1, 100, 40, g.size),
                                 many = stroke_words(s, g.code, copies, vertical ? 100 : 4, 40, g.size);
-    emu.count_instructions(true);
-    emu.count_clocks(true);
-    Measured a, b;
+    bench::Counts a, b;
     for (auto _ : state) {
-        a = measure(s, emu, one);
-        b = measure(s, emu, many);
+        a = image.call("stroke_text", one);
+        b = image.call("stroke_text", many);
     }
     state.counters["instructions a glyph"] = static_cast<double>(b.instructions - a.instructions) / (copies - 1);
     state.counters["clocks a glyph"] = static_cast<double>(b.clocks - a.clocks) / (copies - 1);
@@ -79,17 +66,11 @@ BENCHMARK(Stroke86Glyph)->DenseRange(0, sizeof kGlyphs / sizeof kGlyphs[0] - 1);
 // finds that they fit (8 x 255 x 4 = 8160), and most are clipped away.
 void Stroke86MeasuredString(benchmark::State& state) {
     state.SetLabel("255 full stops at size 4, measured first");
-    auto engine = std::make_unique<host::EmulatorEngine>();
-    host::EmulatorEngine& emu = *engine;
-    host::Session s(std::move(engine));
-    bench::prepare_image_session(s);
-    const std::vector<uint16_t> words = stroke_words(s, '.', 255, 0, 100, 4);
-    emu.count_instructions(true);
-    emu.count_clocks(true);
-    Measured m;
-    for (auto _ : state) m = measure(s, emu, words);
-    state.counters["instructions"] = static_cast<double>(m.instructions);
-    state.counters["clocks"] = static_cast<double>(m.clocks);
+    bench::ImageBench image;
+    const std::vector<uint16_t> words = stroke_words(image.session(), '.', 255, 0, 100, 4);
+    bench::Counts last;
+    for (auto _ : state) last = image.call("stroke_text", words);
+    bench::report(state, last);
 }
 BENCHMARK(Stroke86MeasuredString);
 

@@ -11,21 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
+#include "image_bench.h"
 #include "emu/emulator86.h"
 #include "emu/emulator_engine.h"
 #include "lib/engine/host.h"
 
 namespace {
-
-struct Measured {
-    uint64_t instructions = 0, clocks = 0;
-};
-
-Measured measure(host::Session& s, host::EmulatorEngine& emu, const char* entry, const std::vector<uint16_t>& words) {
-    s.call(entry, words);
-    return {emu.last_instructions(), emu.last_clocks()};
-}
 
 std::vector<uint16_t> text_words(host::Session& s, int cells, bool overbar, int x) {
     std::vector<uint8_t> str(1, static_cast<uint8_t>(cells));
@@ -43,18 +34,13 @@ void Text86Glyph(benchmark::State& state) {
     const bool xor_mode = state.range(0) & 8, overbar = state.range(0) & 16;
     state.SetLabel("a glyph at bit position " + std::to_string(position) + (xor_mode ? ", XOR" : ", OR") +
                    (overbar ? ", overbar" : ""));
-    auto engine = std::make_unique<host::EmulatorEngine>();
-    host::EmulatorEngine& emu = *engine;
-    host::Session s(std::move(engine));
-    bench::prepare_image_session(s);
-    if (xor_mode) s.call("set_xor_mode", {});
+    bench::ImageBench image(1, xor_mode);
+    host::Session& s = image.session();
     const std::vector<uint16_t> one = text_words(s, 1, overbar, position), many = text_words(s, 79, overbar, position);
-    emu.count_instructions(true);
-    emu.count_clocks(true);
-    Measured a, b;
+    bench::Counts a, b;
     for (auto _ : state) {
-        a = measure(s, emu, "text", one);
-        b = measure(s, emu, "text", many);
+        a = image.call("text", one);
+        b = image.call("text", many);
     }
     state.counters["instructions a glyph"] = static_cast<double>(b.instructions - a.instructions) / 78;
     state.counters["clocks a glyph"] = static_cast<double>(b.clocks - a.clocks) / 78;
@@ -64,16 +50,10 @@ BENCHMARK(Text86Glyph)->DenseRange(0, 23);
 
 void Text86Identification(benchmark::State& state) {
     state.SetLabel("show_identification");
-    auto engine = std::make_unique<host::EmulatorEngine>();
-    host::EmulatorEngine& emu = *engine;
-    host::Session s(std::move(engine));
-    bench::prepare_image_session(s);
-    emu.count_instructions(true);
-    emu.count_clocks(true);
-    Measured m;
-    for (auto _ : state) m = measure(s, emu, "show_identification", {});
-    state.counters["instructions"] = static_cast<double>(m.instructions);
-    state.counters["clocks"] = static_cast<double>(m.clocks);
+    bench::ImageBench image;
+    bench::Counts last;
+    for (auto _ : state) last = image.call("show_identification", {});
+    bench::report(state, last);
 }
 BENCHMARK(Text86Identification);
 

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "bench_support.h"
+#include "image_bench.h"
 #include "emu/emulator86.h"
 #include "emu/emulator_engine.h"
 #include "lib/engine/host.h"
@@ -33,30 +33,17 @@ const WideCall kWideCalls[] = {
 void Wide86Entry(benchmark::State& state) {
     const WideCall& c = kWideCalls[state.range(0)];
     state.SetLabel(c.label);
-    const mcga::EntrySpec* e = host::find_entry("wide_line");
-    if (!e || !host::image86().implemented[e->number]) {
-        state.SkipWithError("entry not in MCGA640.DRV");
-        return;
-    }
-    auto engine = std::make_unique<host::EmulatorEngine>();
-    host::EmulatorEngine& emu = *engine;
-    host::Session s(std::move(engine));
-    bench::prepare_image_session(s);
-    emu.count_instructions(true);
-    emu.count_clocks(true);
-    uint64_t instructions = 0, clocks = 0;
-    for (auto _ : state) {
-        s.call(e->number, c.words);
-        instructions = emu.last_instructions();
-        clocks = emu.last_clocks();
-    }
+    const mcga::EntrySpec* e = bench::image_entry(state, "wide_line");
+    if (!e) return;
+    bench::ImageBench b;
+    bench::Counts last;
+    for (auto _ : state) last = b.call(e->number, c.words);
     double lit = 0;
-    for (uint8_t b : s.frame_buffer()) lit += __builtin_popcount(b);
-    state.counters["instructions"] = static_cast<double>(instructions);
-    state.counters["clocks"] = static_cast<double>(clocks);
+    for (uint8_t byte : b.session().frame_buffer()) lit += __builtin_popcount(byte);
+    bench::report(state, last);
     state.counters["pixels"] = lit;
-    state.counters["instr_per_pixel"] = lit > 0 ? static_cast<double>(instructions) / lit : 0;
-    state.counters["clocks_per_pixel"] = lit > 0 ? static_cast<double>(clocks) / lit : 0;
+    state.counters["instr_per_pixel"] = lit > 0 ? static_cast<double>(last.instructions) / lit : 0;
+    state.counters["clocks_per_pixel"] = lit > 0 ? static_cast<double>(last.clocks) / lit : 0;
 }
 BENCHMARK(Wide86Entry)->DenseRange(0, static_cast<int>(std::size(kWideCalls)) - 1);
 

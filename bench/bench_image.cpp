@@ -1,19 +1,16 @@
-// Speed of the real-mode image, as instructions the emulator executes per
-// entry call (a `rep` iteration counts as one): the same on every run, so
-// the counter "instructions" is the figure to compare; the times include
-// the emulator's own cost.
+// Speed of the driver image MCGA640.DRV, as instructions the emulator
+// executes per entry call (a `rep` iteration counts as one) and estimated
+// 8086 clocks: the same on every run, so the counters "instructions" and
+// "clocks" are the figures to compare; the times include the emulator's own
+// cost.
 //
-//   build/mcga640_bench --benchmark_filter=Image
-//   build/mcga640_bench --benchmark_filter=Image86   (the 8086 image)
+//   build/mcga640_bench --benchmark_filter=ImageEntry
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
-#include "emu/emulator_engine.h"
-#include "image/dispatch.h"
+#include "image_bench.h"
 #include "lib/engine/host.h"
 
 namespace {
@@ -79,26 +76,19 @@ const ImageCall kCalls[] = {
 void ImageEntry(benchmark::State& state) {
     const ImageCall& c = kCalls[state.range(0)];
     state.SetLabel(c.label);
-    const mcga::EntrySpec* e = host::find_entry(c.entry);
-    if (!e || !mcga::entry_available(e->number)) {
-        state.SkipWithError("entry not built");
-        return;
-    }
-    auto engine = std::make_unique<host::EmulatorEngine>();
-    host::EmulatorEngine& emu = *engine;
-    host::Session s(std::move(engine));
-    bench::prepare_image_session(s);
+    const mcga::EntrySpec* e = bench::image_entry(state, c.entry);
+    if (!e) return;
+    bench::ImageBench b;
+    host::Session& s = b.session();
     std::vector<uint16_t> words;
     if (!c.data.empty()) host::push_far(words, s.place(c.data));
     words.insert(words.end(), c.words.begin(), c.words.end());
-    emu.count_instructions(true);
-    uint64_t instructions = 0;
+    bench::Counts last;
     for (auto _ : state) {
         if (c.before) s.call(c.before, c.before_words);
-        s.call(e->number, words);
-        instructions = emu.last_instructions();
+        last = b.call(e->number, words);
     }
-    state.counters["instructions"] = static_cast<double>(instructions);
+    bench::report(state, last);
 }
 
 BENCHMARK(ImageEntry)->DenseRange(0, static_cast<int>(std::size(kCalls)) - 1);

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "emu/emulator_engine.h"
 #include "lib/engine/host.h"
 #include "pcmodel/machine.h"
 #include "raster/write_mode.h"
@@ -44,5 +47,44 @@ inline void prepare_image_session(host::Session& s, uint16_t zoom = 1) {
     s.call("acquire_memory", acquire);
     if (zoom != 1) s.call("set_zoom", {zoom});
 }
+
+// What the emulator counted for the last call.
+struct Counts {
+    uint64_t instructions = 0, clocks = 0;
+};
+
+// An image session in the emulator (strict 8086 mode, as the engine starts),
+// prepared as prepare_image_session does, counting instructions and
+// estimated 8086 clocks from the start. At a divisor above 1 the clip window
+// is the whole screen in world units; `xor_mode` sets the XOR write mode.
+class ImageBench {
+public:
+    explicit ImageBench(uint16_t zoom = 1, bool xor_mode = false,
+                        const std::string& path = host::default_image_path())
+        : ImageBench(std::make_unique<host::EmulatorEngine>(path), zoom, xor_mode) {}
+    host::Session& session() { return session_; }
+    host::EmulatorEngine& emu() { return *emu_; }
+    // One call, and what it cost.
+    template <class Entry>
+    Counts call(Entry entry, const std::vector<uint16_t>& words) {
+        session_.call(entry, words);
+        return last();
+    }
+    Counts last() const { return {emu_->last_instructions(), emu_->last_clocks()}; }
+
+private:
+    ImageBench(std::unique_ptr<host::EmulatorEngine> engine, uint16_t zoom, bool xor_mode)
+        : emu_(engine.get()), session_(std::move(engine)) {
+        emu_->count_instructions(true);
+        emu_->count_clocks(true);
+        prepare_image_session(session_, zoom);
+        if (zoom != 1)
+            session_.call("set_clip_window", {0, 0, static_cast<uint16_t>(640 * zoom - 1),
+                                              static_cast<uint16_t>(480 * zoom - 1)});
+        if (xor_mode) session_.call("set_xor_mode", {});
+    }
+    host::EmulatorEngine* emu_;  // owned by session_
+    host::Session session_;
+};
 
 }  // namespace bench
