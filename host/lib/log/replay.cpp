@@ -22,11 +22,11 @@ namespace host {
 
 namespace {
 
-// A record as a step: its words, its input blocks as the step's literals.
-void record_to_step(const LogRecord& r, size_t number, StepData& out) {
-    out.clear();
+// A record as a step: its words, and its input blocks as literals, each
+// handed to `add_blob`, which returns the literal's index.
+template <class AddBlob>
+void fill_step(const LogRecord& r, size_t number, ScriptStep& step, AddBlob add_blob) {
     const mcga::EntrySpec& e = mcga::kEntryTable[r.entry];
-    ScriptStep& step = out.step;
     step.op = ScriptStep::Op::Call;
     step.line = static_cast<int>(number);
     step.entry = r.entry;
@@ -41,12 +41,20 @@ void record_to_step(const LogRecord& r, size_t number, StepData& out) {
             arg.kind = ScriptArg::Kind::Out;
         } else {
             arg.kind = ScriptArg::Kind::Data;
-            out.add_blob() = r.inputs.at(input++);
-            arg.blob = out.blob_count - 1;
+            arg.blob = add_blob(r.inputs.at(input++));
         }
         word += mcga::param_words(arg.param);
         step.args.push_back(arg);
     }
+}
+
+// A record as the step a StepSource hands out, its literals its own.
+void record_to_step(const LogRecord& r, size_t number, StepData& out) {
+    out.clear();
+    fill_step(r, number, out.step, [&out](const std::vector<uint8_t>& bytes) {
+        out.add_blob() = bytes;
+        return out.blob_count - 1;
+    });
 }
 
 }  // namespace
@@ -79,31 +87,12 @@ CallScript log_to_script(const CallLog& log, size_t count, const std::string& na
     script.file = name;
     std::map<std::string, size_t> shared;  // by the bytes
     for (size_t i = 0; i < count; ++i) {
-        const LogRecord& r = log.records[i];
-        const mcga::EntrySpec& e = mcga::kEntryTable[r.entry];
         ScriptStep step;
-        step.op = ScriptStep::Op::Call;
-        step.line = static_cast<int>(i + 1);
-        step.entry = r.entry;
-        size_t word = 0, input = 0;
-        for (uint8_t p = 0; p < e.param_count; ++p) {
-            ScriptArg arg;
-            arg.param = e.params[p].kind;
-            if (!mcga::is_far(arg.param)) {
-                arg.kind = ScriptArg::Kind::Word;
-                arg.word = r.words.at(word);
-            } else if (mcga::is_out(arg.param)) {
-                arg.kind = ScriptArg::Kind::Out;
-            } else {
-                arg.kind = ScriptArg::Kind::Data;
-                const std::vector<uint8_t>& bytes = r.inputs.at(input++);
-                const auto [it, added] = shared.emplace(std::string(bytes.begin(), bytes.end()), script.blobs.size());
-                if (added) script.blobs.push_back(bytes);
-                arg.blob = it->second;
-            }
-            word += mcga::param_words(arg.param);
-            step.args.push_back(arg);
-        }
+        fill_step(log.records[i], i + 1, step, [&](const std::vector<uint8_t>& bytes) {
+            const auto [it, added] = shared.emplace(std::string(bytes.begin(), bytes.end()), script.blobs.size());
+            if (added) script.blobs.push_back(bytes);
+            return it->second;
+        });
         script.steps.push_back(std::move(step));
     }
     return script;
