@@ -308,8 +308,19 @@ Bitmap parse_pbm(const std::vector<uint8_t>& bytes) {
     return bm;
 }
 
-std::string escape_text(std::string_view s) {
+namespace {
+
+// "\xHH" for byte c.
+void push_hex_escape(std::string& out, uint8_t c) {
     static const char* kHex = "0123456789ABCDEF";
+    out += "\\x";
+    out.push_back(kHex[c >> 4]);
+    out.push_back(kHex[c & 15]);
+}
+
+}  // namespace
+
+std::string escape_text(std::string_view s) {
     std::string out;
     for (const char ch : s) {
         const auto c = static_cast<uint8_t>(ch);
@@ -317,30 +328,19 @@ std::string escape_text(std::string_view s) {
         else if (c == '"') out += "\\\"";
         else if (c == '\n') out += "\\n";
         else if (c == '\r') out += "\\r";
-        else if (c < 0x20 || c > 0x7E) {
-            out += "\\x";
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 15]);
-        } else {
-            out.push_back(ch);
-        }
+        else if (c < 0x20 || c > 0x7E) push_hex_escape(out, c);
+        else out.push_back(ch);
     }
     return out;
 }
 
 std::string shown_path(std::string_view path) {
-    static const char* kHex = "0123456789ABCDEF";
     std::string out;
     out.reserve(path.size());
     for (const char ch : path) {
         const auto c = static_cast<uint8_t>(ch);
-        if (c < 0x20 || c == 0x7F) {
-            out += "\\x";
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 15]);
-        } else {
-            out.push_back(ch);
-        }
+        if (c < 0x20 || c == 0x7F) push_hex_escape(out, c);
+        else out.push_back(ch);
     }
     return out;
 }
