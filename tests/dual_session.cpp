@@ -213,6 +213,16 @@ CallResult DualSession::call(std::string_view name, const std::vector<uint16_t>&
 std::vector<uint8_t> DualSession::frame_buffer() const { return native_.frame_buffer(); }
 bool DualSession::pixel(int x, int y) const { return native_.pixel(x, y); }
 
+int DualSession::lit_pixels() const {
+    int n = 0;
+    for (uint8_t b : frame_buffer()) n += __builtin_popcount(b);
+    return n;
+}
+
+void DualSession::clear_screen() {
+    on_both([](pcmodel::Machine& m) { m.write_bytes(FarPtr{0, 0xA000}, std::vector<uint8_t>(38400, 0)); });
+}
+
 std::string DualSession::differences() {
     const pcmodel::Machine& a = native_.machine();
     const pcmodel::Machine& b = image_.machine();

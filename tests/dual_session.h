@@ -65,6 +65,10 @@ public:
 
     std::vector<uint8_t> frame_buffer() const;
     bool pixel(int x, int y) const;
+    // The pixels set on the screen.
+    int lit_pixels() const;
+    // Clears the frame buffer of both machines (no call is made).
+    void clear_screen();
 
     // Both machines as they are now: equal memory (but for each engine's
     // own areas), MCB chain, printed text, DOS and video BIOS calls,

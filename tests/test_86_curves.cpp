@@ -44,15 +44,6 @@ struct Curves86 : ::testing::Test {
         s.call("set_zoom", {g.zoom});
         s.call(g.xor_mode ? "set_xor_mode" : "set_or_mode", {});
     }
-    void clear() {
-        s.on_both([](pcmodel::Machine& m) { m.write_bytes(host::FarPtr{0, 0xA000}, std::vector<uint8_t>(38400, 0)); });
-    }
-    int lit_count() const {
-        int n = 0;
-        for (uint8_t b : s.frame_buffer())
-            for (; b; b &= static_cast<uint8_t>(b - 1)) ++n;
-        return n;
-    }
     void circle(int x, int y, int rx, int ry, int fill) { s.call("circle", {w(x), w(y), w(rx), w(ry), w(fill)}); }
 };
 
@@ -75,10 +66,10 @@ void run_shapes(Curves86& t, const std::vector<Setting>& settings, const std::ve
             t.set(g);
             for (const Shape& sh : shapes) {
                 SCOPED_TRACE(std::string(sh.what) + ", setting " + std::to_string(k) + (xor_mode ? ", XOR" : ", OR"));
-                t.clear();
+                t.s.clear_screen();
                 t.circle(sh.x, sh.y, sh.rx, sh.ry, sh.fill);
                 if (!xor_mode && k == 0) {
-                    EXPECT_EQ(t.lit_count() > 0, sh.draws);
+                    EXPECT_EQ(t.s.lit_pixels() > 0, sh.draws);
                 }
                 t.circle(sh.x + 3, sh.y - 2, sh.rx, sh.ry, sh.fill);  // over the first
             }
@@ -171,7 +162,7 @@ TEST_F(Curves86, CircleRelFromTheCurrentPosition) {
     }
     s.call("move_to", {w(32760), w(-32760)});
     s.call("circle_rel", {w(100), w(-100), w(5), w(5), w(0)});  // the centre wraps
-    EXPECT_GT(lit_count(), 0);
+    EXPECT_GT(s.lit_pixels(), 0);
 }
 
 // do_circle, the routine the wide lines and filled obrounds call, with
@@ -198,7 +189,7 @@ TEST_F(Curves86, DoCircleInRegistersKeepsBp) {
         EXPECT_EQ(out.bp, 0xB0B0);
         s.expect_same_state();
     }
-    EXPECT_GT(lit_count(), 0);
+    EXPECT_GT(s.lit_pixels(), 0);
 }
 
 struct PixelList {
@@ -227,13 +218,13 @@ TEST_F(Curves86, PixelListsAndTheirEnds) {
         set(xor_mode ? kScreenXor : kScreen);
         for (const PixelList& l : lists) {
             SCOPED_TRACE(std::string(l.what) + (xor_mode ? ", XOR" : ", OR"));
-            clear();
+            s.clear_screen();
             s.call("move_to", {w(-7), w(9)});
             std::vector<uint16_t> words{w(l.count)};
             host::push_far(words, &l == &lists[8] ? long_at : s.place_words(l.words));
             s.call("pixel_list", words);
             if (!xor_mode) {
-                EXPECT_EQ(lit_count(), l.lit);
+                EXPECT_EQ(s.lit_pixels(), l.lit);
             }
         }
     }
@@ -249,7 +240,7 @@ TEST_F(Curves86, PixelListsAtOddOffsets) {
     std::vector<uint16_t> words{5};
     host::push_far(words, host::FarPtr{static_cast<uint16_t>(odd.off + 1), odd.seg});
     s.call("pixel_list", words);
-    EXPECT_EQ(lit_count(), 5);
+    EXPECT_EQ(s.lit_pixels(), 5);
 }
 
 }  // namespace

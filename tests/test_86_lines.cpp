@@ -176,15 +176,6 @@ struct Lines86 : ::testing::Test {
         s.call("set_zoom", {g.zoom});
         s.call(xor_mode ? "set_xor_mode" : "set_or_mode", {});
     }
-    void clear() {
-        s.on_both([](pcmodel::Machine& m) { m.write_bytes(host::FarPtr{0, 0xA000}, std::vector<uint8_t>(38400, 0)); });
-    }
-    int lit_count() const {
-        int n = 0;
-        for (uint8_t b : s.frame_buffer())
-            for (; b; b &= static_cast<uint8_t>(b - 1)) ++n;
-        return n;
-    }
     // Every line of kLines through `draw` under every setting and both write
     // modes, the screen cleared for each setting and compared after every
     // call. Returns the pixels lit over all settings (not all may be 0).
@@ -194,7 +185,7 @@ struct Lines86 : ::testing::Test {
         for (const Setting& g : kSettings) {
             for (bool xor_mode : {false, true}) {
                 SCOPED_TRACE(std::string(g.what) + (xor_mode ? ", xor" : ", or"));
-                clear();
+                s.clear_screen();
                 set(g, xor_mode);
                 for (const LineCase& l : kLines) {
                     SCOPED_TRACE("line " + std::to_string(l.x1) + "," + std::to_string(l.y1) + " to " +
@@ -202,7 +193,7 @@ struct Lines86 : ::testing::Test {
                     draw(l);
                     if (::testing::Test::HasFailure()) return lit;
                 }
-                lit += lit_count();
+                lit += s.lit_pixels();
             }
         }
         return lit;
@@ -263,7 +254,7 @@ TEST_F(Lines86, SeededCallsNearTheEdgesOfEveryWindow) {
     for (const Setting& g : kSettings) {
         for (bool xor_mode : {false, true}) {
             SCOPED_TRACE(std::string(g.what) + (xor_mode ? ", xor" : ", or"));
-            clear();
+            s.clear_screen();
             set(g, xor_mode);
             std::uniform_int_distribution<int> any(-32768, 32767), pick(0, 5), offset(-3, 3), edge(0, 3);
             auto near = [&](int lo, int hi) {
@@ -284,7 +275,7 @@ TEST_F(Lines86, SeededCallsNearTheEdgesOfEveryWindow) {
                 }
                 if (::testing::Test::HasFailure()) return;
             }
-            lit += lit_count();
+            lit += s.lit_pixels();
         }
     }
     EXPECT_GT(lit, 0);

@@ -41,15 +41,6 @@ struct Wide86 : ::testing::Test {
         s.call("set_zoom", {g.zoom});
         ASSERT_EQ(s.native().call("get_zoom", {}).ax, g.zoom) << "the divisor is taken";
     }
-    void clear() {
-        s.on_both([](pcmodel::Machine& m) { m.write_bytes(host::FarPtr{0, 0xA000}, std::vector<uint8_t>(38400, 0)); });
-    }
-    int lit_count() const {
-        int n = 0;
-        for (uint8_t b : s.frame_buffer())
-            for (; b; b &= static_cast<uint8_t>(b - 1)) ++n;
-        return n;
-    }
 };
 
 struct WideCall {
@@ -68,10 +59,10 @@ void run_calls(Wide86& t, const std::vector<Setting>& settings, const std::vecto
             t.s.call(xor_mode ? "set_xor_mode" : "set_or_mode", {});
             for (const WideCall& c : calls) {
                 SCOPED_TRACE(std::string(c.what) + ", setting " + std::to_string(k) + (xor_mode ? ", XOR" : ", OR"));
-                t.clear();
+                t.s.clear_screen();
                 t.s.call("wide_line", {w(c.x1), w(c.y1), w(c.x2), w(c.y2), w(c.width), w(c.style)});
                 if (!xor_mode && k == 0) {
-                    EXPECT_EQ(t.lit_count() > 0, c.draws);
+                    EXPECT_EQ(t.s.lit_pixels() > 0, c.draws);
                 }
                 t.s.call("wide_line", {w(c.x1 + 3), w(c.y1 - 2), w(c.x2 + 3), w(c.y2 - 2), w(c.width), w(c.style)});
             }
@@ -197,30 +188,30 @@ TEST_F(Wide86, SixteenBitRefusalsAndTableLimits) {
 TEST_F(Wide86, NoTableDrawsNothing) {
     const WideCall band{"general band", 100, 100, 300, 170, 41, 2, false};
     set({0, -5000, 639, 479, 0, -5000, 1});  // 5480 rows: refused
-    clear();
+    s.clear_screen();
     s.call("wide_line", {w(band.x1), w(band.y1), w(band.x2), w(band.y2), w(band.width), w(band.style)});
-    EXPECT_EQ(lit_count(), 0);
+    EXPECT_EQ(s.lit_pixels(), 0);
     s.call("wide_line", {100, w(-4000), 300, w(-3950), 41, 2});
-    EXPECT_EQ(lit_count(), 0);
+    EXPECT_EQ(s.lit_pixels(), 0);
     set({0, -3616, 639, 479, 0, -3616, 1});  // 4096 rows: drawn
     s.call("wide_line", {w(band.x1), w(band.y1), w(band.x2), w(band.y2), w(band.width), w(band.style)});
-    EXPECT_GT(lit_count(), 0);
+    EXPECT_GT(s.lit_pixels(), 0);
     set({0, -3617, 639, 479, 0, -3617, 1});  // 4097 rows
-    clear();
+    s.clear_screen();
     s.call("wide_line", {w(band.x1), w(band.y1), w(band.x2), w(band.y2), w(band.width), w(band.style)});
-    EXPECT_EQ(lit_count(), 0);
+    EXPECT_EQ(s.lit_pixels(), 0);
     s.call("wide_line", {100, 100, 300, 300, 41, 2});  // diagonal: no table needed
-    EXPECT_GT(lit_count(), 0);
+    EXPECT_GT(s.lit_pixels(), 0);
     set({10, 10, 5, 200, 0, 0, 1});  // empty window
-    clear();
+    s.clear_screen();
     s.call("wide_line", {0, 0, 300, 300, 41, 1});
-    EXPECT_EQ(lit_count(), 0);
+    EXPECT_EQ(s.lit_pixels(), 0);
     set(kScreen);
     s.call("release_memory", {});
     s.call("wide_line", {w(band.x1), w(band.y1), w(band.x2), w(band.y2), w(band.width), w(band.style)});
-    EXPECT_EQ(lit_count(), 0);
+    EXPECT_EQ(s.lit_pixels(), 0);
     s.call("wide_line", {50, 50, 400, 50, 21, 2});  // a band: a rectangle and discs
-    EXPECT_GT(lit_count(), 0);
+    EXPECT_GT(s.lit_pixels(), 0);
     s.expect_same_state();
 }
 
@@ -233,7 +224,7 @@ TEST_F(Wide86, RelativeFromTheCurrentPosition) {
     }
     s.call("move_to", {w(32760), w(-32760)});
     s.call("wide_line_rel", {w(100), w(-100), 5, 1});  // the end point wraps
-    EXPECT_GT(lit_count(), 0);
+    EXPECT_GT(s.lit_pixels(), 0);
 }
 
 // do_wide_line, the routine for other families (AX = x1, BX = y1, CX = x2,
@@ -257,7 +248,7 @@ TEST_F(Wide86, DoWideLineInRegistersKeepsBp) {
         EXPECT_EQ(out.bp, 0xB0B0);
         s.expect_same_state();
     }
-    EXPECT_GT(lit_count(), 0);
+    EXPECT_GT(s.lit_pixels(), 0);
 }
 
 }  // namespace
