@@ -26,13 +26,6 @@ struct ScreenCall {
     std::vector<uint16_t> before_words = {};
 };
 
-// A 64 x 64 image, 8 bytes a row, about half of its pixels set.
-std::vector<uint8_t> image64() {
-    std::vector<uint8_t> v(64 * 8);
-    for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<uint8_t>(i * 37 + (i >> 3) * 11);
-    return v;
-}
-
 const ScreenCall kCalls[] = {
     {"draw_image 64 x 64, code 0, on a byte boundary", "draw_image", {64, 8, 0, 0, 63, 63, 0}, true},
     {"draw_image 64 x 64, code 0, at bit position 4", "draw_image", {64, 8, 100, 0, 63, 63, 0}, true},
@@ -62,7 +55,7 @@ void Screen86Entry(benchmark::State& state) {
     bench::ImageBench b(1, c.xor_mode);
     host::Session& s = b.session();
     std::vector<uint16_t> words;
-    if (c.image) host::push_far(words, s.place(image64()));
+    if (c.image) host::push_far(words, s.place(bench::image64()));
     words.insert(words.end(), c.words.begin(), c.words.end());
     if (std::string(c.entry) == "capture_rows") host::push_far(words, s.reserve(6));
     bench::Counts last;

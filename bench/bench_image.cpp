@@ -26,13 +26,6 @@ struct ImageCall {
     std::vector<uint16_t> before_words = {};
 };
 
-// A 64 x 64 image, 8 bytes a row, half of its pixels set.
-std::vector<uint8_t> image64() {
-    std::vector<uint8_t> v(64 * 8);
-    for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<uint8_t>(i * 37 + (i >> 3) * 11);
-    return v;
-}
-
 // A length-prefixed string of n cells.
 std::vector<uint8_t> text_cells(int n) {
     std::vector<uint8_t> v(1, static_cast<uint8_t>(n));
@@ -55,9 +48,9 @@ const ImageCall kCalls[] = {
     {"update_cursor arrow move", "update_cursor", {1, 301, 200}},
     {"wide_line filled across the screen w 21", "wide_line", {0, 0, 639, 479, 21, 1}},
     {"dot_grid full window spacing 4", "dot_grid", {4}},
-    {"draw_image 64 x 64, code 0", "draw_image", {64, 8, 0, 0, 63, 63, 0}, image64()},
-    {"draw_image 64 x 64, code 0, at bit position 4", "draw_image", {64, 8, 0, 0, 63, 63, 0}, image64(), "move_to", {100, 0}},
-    {"draw_image 64 x 64, code 3", "draw_image", {64, 8, 0, 0, 63, 63, 3}, image64()},
+    {"draw_image 64 x 64, code 0", "draw_image", {64, 8, 0, 0, 63, 63, 0}, bench::image64()},
+    {"draw_image 64 x 64, code 0, at bit position 4", "draw_image", {64, 8, 0, 0, 63, 63, 0}, bench::image64(), "move_to", {100, 0}},
+    {"draw_image 64 x 64, code 3", "draw_image", {64, 8, 0, 0, 63, 63, 3}, bench::image64()},
     {"save_region full screen (204 rows fit)", "save_region", {0, 0, 639, 479}},
     {"restore_region full screen", "restore_region", {}, {}, "save_region", {0, 0, 639, 479}},
     {"one-pixel line", "line", {5, 5, 5, 5}},

@@ -48,6 +48,13 @@ inline void prepare_image_session(host::Session& s, uint16_t zoom = 1) {
     if (zoom != 1) s.call("set_zoom", {zoom});
 }
 
+// A 64 x 64 MonoImage, 8 bytes a row, about half of its pixels set.
+inline std::vector<uint8_t> image64() {
+    std::vector<uint8_t> v(64 * 8);
+    for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<uint8_t>(i * 37 + (i >> 3) * 11);
+    return v;
+}
+
 // What the emulator counted for the last call.
 struct Counts {
     uint64_t instructions = 0, clocks = 0;

@@ -78,6 +78,15 @@ int64_t pixels_of(const std::vector<Seg>& segs) {
 
 // ---------------------------------------------------------------- the image
 
+// The words of a text or stroke_text call: a far pointer to a string of n
+// 'W's placed in the session, then `rest`.
+std::vector<uint16_t> w_string_words(host::Session& s, int n, std::initializer_list<uint16_t> rest) {
+    std::vector<uint16_t> words;
+    host::push_far(words, s.place_lstring(std::string(n, 'W')));
+    words.insert(words.end(), rest);
+    return words;
+}
+
 class Image {
 public:
     // Counting (and, with `clocks`, the clock estimate) is on from the
@@ -246,11 +255,9 @@ void print_entry_clocks(Image& img, const std::string& path) {
     const host::Image86 image(path);
     for (uint8_t n = 0; n < mcga::kEntryCount; ++n) has[n] = image.implemented[n];
     host::Session& session = img.session();
-    std::vector<uint16_t> text_words, stroke_words, image_words, turned_words;
-    host::push_far(text_words, session.place_lstring(std::string(78, 'W')));
-    text_words.insert(text_words.end(), {4, 240});
-    host::push_far(stroke_words, session.place_lstring(std::string(20, 'W')));
-    stroke_words.insert(stroke_words.end(), {4, 240, 3});
+    const std::vector<uint16_t> text_words = w_string_words(session, 78, {4, 240}),
+                                stroke_words = w_string_words(session, 20, {4, 240, 3});
+    std::vector<uint16_t> image_words, turned_words;
     // A 64 x 64 image of stripes, drawn off a byte boundary as it is and turned.
     std::vector<uint8_t> stripes(64 * 8);
     for (size_t i = 0; i < stripes.size(); ++i) stripes[i] = static_cast<uint8_t>(i % 3 ? 0xA5 : 0x3C);
@@ -438,14 +445,8 @@ int main(int argc, char** argv) {
             int units;
             const char* unit;
         };
-        std::vector<uint16_t> text_words, stroke_words;
-        host::push_far(text_words, img.session().place_lstring(std::string(78, 'W')));
-        text_words.push_back(4);
-        text_words.push_back(240);
-        host::push_far(stroke_words, img.session().place_lstring(std::string(20, 'W')));
-        stroke_words.push_back(4);
-        stroke_words.push_back(240);
-        stroke_words.push_back(3);
+        const std::vector<uint16_t> text_words = w_string_words(img.session(), 78, {4, 240}),
+                                    stroke_words = w_string_words(img.session(), 20, {4, 240, 3});
         const std::vector<Drawn> inherited = {
             {"text, 78 glyphs", "text", text_words, 78, "glyph"},
             {"stroke_text size 3, 20 glyphs", "stroke_text", stroke_words, 20, "glyph"},
