@@ -28,23 +28,30 @@ add_custom_command(
   COMMENT "Generating the tables of the 8086 image"
   VERBATIM)
 
+# Assembles driver86/image/image86.asm into `out`, with the listing
+# `stem`.lst and the map mcga86.map in `dir` (where the host looks for an
+# image's map); further arguments are NASM options (-DMCGA_RECORD).
 # The include files found while assembling: NASM's -MD lists only the main
-# file, so a separate -M pass writes them.
+# file, so a separate -M pass writes them into `stem`.d.
 set(MCGA_NASM_INCLUDES -I${CMAKE_SOURCE_DIR}/driver86/ -I${MCGA_IMAGE86_DIR}/)
-add_custom_command(
-  OUTPUT ${MCGA_IMAGE86_FILE}
-  COMMAND ${MCGA_NASM} -f bin ${MCGA_NASM_INCLUDES} -M -MF ${MCGA_IMAGE86_DIR}/mcga86.d -MT ${MCGA_IMAGE86_FILE}
-          ${CMAKE_SOURCE_DIR}/driver86/image/image86.asm
-  COMMAND ${MCGA_NASM} -f bin -Werror ${MCGA_NASM_INCLUDES}
-          -dMAP_FILE=mcga86.map -l ${MCGA_IMAGE86_DIR}/mcga86.lst
-          -o ${MCGA_IMAGE86_FILE} ${CMAKE_SOURCE_DIR}/driver86/image/image86.asm
-  DEPENDS ${CMAKE_SOURCE_DIR}/driver86/image/image86.asm ${MCGA_IMAGE86_GENERATED}
-  DEPFILE ${MCGA_IMAGE86_DIR}/mcga86.d
-  # NASM's map directive takes no quoted file name, so the map is named
-  # relative to the folder NASM runs in, and a build path with spaces works.
-  WORKING_DIRECTORY ${MCGA_IMAGE86_DIR}
-  COMMENT "Assembling the driver image MCGA640.DRV"
-  VERBATIM)
+function(mcga_assemble_image out dir stem comment)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${MCGA_NASM} -f bin ${ARGN} ${MCGA_NASM_INCLUDES} -M -MF ${dir}/${stem}.d -MT ${out}
+            ${CMAKE_SOURCE_DIR}/driver86/image/image86.asm
+    COMMAND ${MCGA_NASM} -f bin -Werror ${ARGN} ${MCGA_NASM_INCLUDES}
+            -dMAP_FILE=mcga86.map -l ${dir}/${stem}.lst
+            -o ${out} ${CMAKE_SOURCE_DIR}/driver86/image/image86.asm
+    DEPENDS ${CMAKE_SOURCE_DIR}/driver86/image/image86.asm ${MCGA_IMAGE86_GENERATED}
+    DEPFILE ${dir}/${stem}.d
+    # NASM's map directive takes no quoted file name, so the map is named
+    # relative to the folder NASM runs in, and a build path with spaces works.
+    WORKING_DIRECTORY ${dir}
+    COMMENT "${comment}"
+    VERBATIM)
+endfunction()
+
+mcga_assemble_image(${MCGA_IMAGE86_FILE} ${MCGA_IMAGE86_DIR} mcga86 "Assembling the driver image MCGA640.DRV")
 add_custom_target(mcga640_image86 ALL DEPENDS ${MCGA_IMAGE86_FILE})
 set(MCGA_IMAGE_FILE ${MCGA_IMAGE86_FILE})
 
@@ -73,18 +80,8 @@ add_custom_target(mcga640_image ALL DEPENDS ${MCGA_IMAGE_LAYOUT} ${MCGA_IMAGE_SY
 set(MCGA_RECORD_IMAGE86_DIR ${CMAKE_BINARY_DIR}/record/image86)
 set(MCGA_RECORD_IMAGE86_FILE ${CMAKE_BINARY_DIR}/record/MCGA640R.DRV)
 file(MAKE_DIRECTORY ${MCGA_RECORD_IMAGE86_DIR})
-add_custom_command(
-  OUTPUT ${MCGA_RECORD_IMAGE86_FILE}
-  COMMAND ${MCGA_NASM} -f bin -DMCGA_RECORD ${MCGA_NASM_INCLUDES} -M -MF ${MCGA_RECORD_IMAGE86_DIR}/mcga86r.d
-          -MT ${MCGA_RECORD_IMAGE86_FILE} ${CMAKE_SOURCE_DIR}/driver86/image/image86.asm
-  COMMAND ${MCGA_NASM} -f bin -Werror -DMCGA_RECORD ${MCGA_NASM_INCLUDES}
-          -dMAP_FILE=mcga86.map -l ${MCGA_RECORD_IMAGE86_DIR}/mcga86r.lst
-          -o ${MCGA_RECORD_IMAGE86_FILE} ${CMAKE_SOURCE_DIR}/driver86/image/image86.asm
-  DEPENDS ${CMAKE_SOURCE_DIR}/driver86/image/image86.asm ${MCGA_IMAGE86_GENERATED}
-  DEPFILE ${MCGA_RECORD_IMAGE86_DIR}/mcga86r.d
-  WORKING_DIRECTORY ${MCGA_RECORD_IMAGE86_DIR}
-  COMMENT "Assembling the recording driver image MCGA640R.DRV"
-  VERBATIM)
+mcga_assemble_image(${MCGA_RECORD_IMAGE86_FILE} ${MCGA_RECORD_IMAGE86_DIR} mcga86r
+                    "Assembling the recording driver image MCGA640R.DRV" -DMCGA_RECORD)
 add_custom_target(mcga640_record_image ALL DEPENDS ${MCGA_RECORD_IMAGE86_FILE})
 add_dependencies(mcga640_image mcga640_record_image)
 set(MCGA_RECORD_IMAGE_FILE ${MCGA_RECORD_IMAGE86_FILE})
