@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "curves/integer_sqrt.h"
+#include "draw_support.h"
 #include "dual_session.h"
 #include "emu/emulator86.h"
 #include "pcmodel/machine.h"
@@ -36,13 +37,7 @@ struct DrawSetup {
 
 void prepare(DualSession& d, const DrawSetup& s) {
     d.install();
-    std::vector<uint16_t> acquire;
-    host::push_far(acquire, d.reserve(2));
-    acquire.push_back(200);
-    const host::FarPtr status = d.reserve(1, 0xEE);
-    host::push_far(acquire, status);
-    d.call("acquire_memory", acquire);
-    ASSERT_EQ(d.machine().read8(pcmodel::linear(status)), 0);
+    drawtest::acquire_memory(d, 200);
     d.call("set_clip_window", {w(s.xmin), w(s.ymin), w(s.xmax), w(s.ymax)});
     d.call("set_viewport_origin", {w(s.ox), w(s.oy)});
     d.call("set_zoom", {w(s.zoom)});
@@ -379,11 +374,7 @@ TEST(Image86SpanTable, ClearLaysEveryRowAndWidenKeepsTheExtremes) {
     host::EmulatorEngine& emu = *engine;
     host::Session s(std::move(engine));
     s.install();
-    std::vector<uint16_t> acquire;
-    host::push_far(acquire, s.reserve(2));
-    acquire.push_back(1);
-    host::push_far(acquire, s.reserve(1));
-    s.call("acquire_memory", acquire);
+    drawtest::acquire_memory(s, 1);
     const uint16_t seg = s.call("get_scratch_buffer", {}).dx;
     ASSERT_NE(seg, 0);
     pcmodel::Machine& m = s.machine();
